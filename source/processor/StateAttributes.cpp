@@ -1,0 +1,47 @@
+#include "StateAttributes.h"
+
+#include <cmath>
+#include <limits>
+
+namespace StateAttributes
+{
+void writeDouble (juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
+                  double value)
+{
+    state.setAttribute (parameter.getParameterID(), value);
+}
+
+void writeInt (juce::XmlElement& state, const juce::RangedAudioParameter& parameter, int value)
+{
+    state.setAttribute (parameter.getParameterID(), value);
+}
+
+double readDouble (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
+                   double fallback)
+{
+    const auto& name = parameter.getParameterID();
+
+    if (!state.hasAttribute (name))
+        return fallback;
+
+    const auto value = state.getDoubleAttribute (name);
+    return std::isnan (value) ? 0.0 : value;
+}
+
+int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
+             int fallback)
+{
+    return state.getIntAttribute (parameter.getParameterID(), fallback);
+}
+
+int truncateToInt (double value)
+{
+    const auto narrowed = static_cast<float> (value);
+
+    // The largest float below 2^31 and the smallest float of int's range.
+    constexpr auto highest = 2147483520.0f;
+    constexpr auto lowest = static_cast<float> (std::numeric_limits<int>::min());
+
+    return static_cast<int> (juce::jlimit (lowest, highest, narrowed));
+}
+} // namespace StateAttributes

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+#include "DetectorParameters.h"
+#include "FilterParameters.h"
+#include "MixerParameters.h"
+
+/** The effect: white noise, optionally filtered, gated and scaled per channel by a sidechain
+    detector, then panned, mixed with the dry input and brought to the output level. */
+class ZorvelAudioProcessor : public juce::AudioProcessor
+{
+public:
+    ZorvelAudioProcessor();
+    ~ZorvelAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    static constexpr int historyRows = 1024;
+    static constexpr int detectorChannels = 2;
+
+    juce::StringArray filterTypeChoices{"LP 6dB", "HP 6dB"};
+
+    DetectorParameters detectorParameters;
+    FilterParameters filterParameters;
+    MixerParameters mixerParameters;
+
+private:
+    static BusesProperties createBusesProperties();
+    static bool isTruncatedState (const void* data, int sizeInBytes);
+
+    using ChannelValues = std::array<float, detectorChannels>;
+
+    juce::dsp::IIR::Filter<float> noiseFilter;
+    juce::dsp::DryWetMixer<float> dryWetMixer;
+    juce::dsp::Gain<float> outputGain;
+    juce::dsp::Oversampling<float> oversampling;
+    juce::dsp::Panner<float> panner;
+    juce::dsp::ProcessSpec processSpec{};
+    juce::Random random;
+
+    int historyWriteIndex = 0;
+    std::array<ChannelValues, historyRows> sidechainHistory{};
+    int historyCount = 0;
+    ChannelValues averageLevel{};
+    ChannelValues runningSum{};
+    int averageLength = 1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvelAudioProcessor)
+};

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "processor/ZorvelAudioProcessor.h"
+
+#include <map>
+
+namespace
+{
+constexpr juce::uint32 stateMagic = 0x21324356;
+constexpr size_t headerSize = 8;
+
+const juce::String defaultStateText =
+    R"(<?xml version="1.0" encoding="UTF-8"?> <parameters 0="-96.0" 1="1.0" 2="1024.0" 3="1" 4="0" 5="20000.0" 6="0.0" 7="1.0" 8="0.0"/>)";
+
+juce::MemoryBlock blobWith (const juce::String& text, juce::uint32 magic = stateMagic,
+                            std::optional<juce::int32> lengthField = {})
+{
+    const auto utf8Length = text.getNumBytesAsUTF8();
+    juce::MemoryOutputStream out;
+    out.writeInt (static_cast<int> (magic));
+    out.writeInt (lengthField.value_or (static_cast<juce::int32> (utf8Length)));
+    out.write (text.toRawUTF8(), utf8Length);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock blobWithAttributes (const std::map<juce::String, juce::String>& attributes,
+                                      const juce::String& tag = "parameters")
+{
+    juce::String text ("<" + tag);
+
+    for (const auto& [name, value] : attributes)
+        text << " " << name << "=\"" << value << "\"";
+
+    return blobWith (text + "/>");
+}
+
+struct Values
+{
+    float threshold, sensitivity;
+    int movingAverage;
+    bool power;
+    int type;
+    float cutoff, pan, mix, level;
+};
+
+Values valuesOf (ZorvelAudioProcessor& p)
+{
+    return {p.detectorParameters.threshold->get(),
+            p.detectorParameters.sensitivity->get(),
+            p.detectorParameters.movingAverage->get(),
+            p.filterParameters.power->get(),
+            p.filterParameters.type->getIndex(),
+            p.filterParameters.cutoff->get(),
+            p.mixerParameters.pan->get(),
+            p.mixerParameters.mix->get(),
+            p.mixerParameters.level->get()};
+}
+
+void expectValues (ZorvelAudioProcessor& processor, const Values& expected)
+{
+    const auto actual = valuesOf (processor);
+    EXPECT_FLOAT_EQ (actual.threshold, expected.threshold);
+    EXPECT_FLOAT_EQ (actual.sensitivity, expected.sensitivity);
+    EXPECT_EQ (actual.movingAverage, expected.movingAverage);
+    EXPECT_EQ (actual.power, expected.power);
+    EXPECT_EQ (actual.type, expected.type);
+    EXPECT_FLOAT_EQ (actual.cutoff, expected.cutoff);
+    EXPECT_FLOAT_EQ (actual.pan, expected.pan);
+    EXPECT_FLOAT_EQ (actual.mix, expected.mix);
+    EXPECT_FLOAT_EQ (actual.level, expected.level);
+}
+
+const Values defaults{-96.0f, 1.0f, 1024, true, 0, 20000.0f, 0.0f, 1.0f, 0.0f};
+const Values fallbacks{-20.0f, 0.5f, 1, false, 0, 20000.0f, 0.0f, 1.0f, 0.0f};
+
+struct NotificationCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++count; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    int count = 0;
+};
+
+class SavedState : public ::testing::Test
+{
+protected:
+    SavedState() { processor.addListener (&notifications); }
+    ~SavedState() override { processor.removeListener (&notifications); }
+
+    juce::MemoryBlock save()
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    void load (const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    }
+
+    void setNonDefaultValues()
+    {
+        *processor.detectorParameters.threshold = -12.5f;
+        *processor.detectorParameters.sensitivity = 0.3f;
+        *processor.detectorParameters.movingAverage = 64;
+        *processor.filterParameters.power = false;
+        *processor.filterParameters.type = 1;
+        *processor.filterParameters.cutoff = 440.0f;
+        *processor.mixerParameters.pan = -0.5f;
+        *processor.mixerParameters.mix = 0.25f;
+        *processor.mixerParameters.level = -6.0f;
+    }
+
+    ZorvelAudioProcessor processor;
+    NotificationCounter notifications;
+};
+} // namespace
+
+TEST_F (SavedState, DefaultsGiveTheExpectedBlobByteForByte)
+{
+    const auto block = save();
+
+    ASSERT_EQ (block.getSize(), 138u);
+    EXPECT_EQ (block, blobWith (defaultStateText));
+    EXPECT_EQ (defaultStateText.getNumBytesAsUTF8(), 129u);
+
+    juce::MemoryInputStream in (block, false);
+    EXPECT_EQ (static_cast<juce::uint32> (in.readInt()), stateMagic);
+    EXPECT_EQ (in.readInt(), 129);
+    EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
+}
+
+TEST_F (SavedState, FloatsAreWrittenAsTheirExactWideningToDouble)
+{
+    *processor.mixerParameters.level = 0.3f;
+    const auto block = save();
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(),
+                                                             static_cast<int> (block.getSize()));
+    ASSERT_NE (xml, nullptr);
+
+    const auto stored = static_cast<double> (processor.mixerParameters.level->get());
+    EXPECT_EQ (xml->getDoubleAttribute ("8"), stored);
+    EXPECT_GT (xml->getStringAttribute ("8").length(), 10);
+}
+
+TEST_F (SavedState, RestoresEveryValueAndReloadingNotifiesNoOne)
+{
+    setNonDefaultValues();
+    const auto saved = save();
+    const auto expected = valuesOf (processor);
+
+    load (blobWith (defaultStateText));
+    expectValues (processor, defaults);
+
+    load (saved);
+    expectValues (processor, expected);
+
+    notifications.count = 0;
+    load (save());
+    EXPECT_EQ (notifications.count, 0);
+}
+
+TEST_F (SavedState, MissingAttributesTakeTheirFallbacks)
+{
+    setNonDefaultValues();
+    load (blobWithAttributes ({}));
+    expectValues (processor, fallbacks);
+}
+
+TEST_F (SavedState, AttributeTextsAreConvertedLikeTheFrameworkReadsThem)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* text;
+        std::function<void (ZorvelAudioProcessor&)> check;
+    };
+
+    const auto& d = processor.detectorParameters;
+    const auto& f = processor.filterParameters;
+    const auto& m = processor.mixerParameters;
+
+    const Case cases[] = {
+        {"2", "512.9",
+         [&] (auto&)
+         {
+             EXPECT_EQ (d.movingAverage->get(), 512);
+         }},
+        {"2", "0",
+         [&] (auto&)
+         {
+             EXPECT_EQ (d.movingAverage->get(), 1);
+         }},
+        {"2", "1e30",
+         [&] (auto&)
+         {
+             EXPECT_EQ (d.movingAverage->get(), 1024);
+         }},
+        {"2", "-1e30",
+         [&] (auto&)
+         {
+             EXPECT_EQ (d.movingAverage->get(), 1);
+         }},
+        {"2", "3000000000",
+         [&] (auto&)
+         {
+             EXPECT_EQ (d.movingAverage->get(), 1024);
+         }},
+        {"2", "nan",
+         [&] (auto&)
+         {
+             EXPECT_EQ (d.movingAverage->get(), 1);
+         }},
+        {"3", "2",
+         [&] (auto&)
+         {
+             EXPECT_TRUE (f.power->get());
+         }},
+        {"3", "-1",
+         [&] (auto&)
+         {
+             EXPECT_TRUE (f.power->get());
+         }},
+        {"3", "0.9",
+         [&] (auto&)
+         {
+             EXPECT_FALSE (f.power->get());
+         }},
+        {"4", "5",
+         [&] (auto&)
+         {
+             EXPECT_EQ (f.type->getIndex(), 1);
+         }},
+        {"4", "1.0",
+         [&] (auto&)
+         {
+             EXPECT_EQ (f.type->getIndex(), 1);
+         }},
+        {"0", "-200",
+         [&] (auto&)
+         {
+             EXPECT_FLOAT_EQ (d.threshold->get(), -96.0f);
+         }},
+        {"0", "nan",
+         [&] (auto&)
+         {
+             EXPECT_FLOAT_EQ (d.threshold->get(), 0.0f);
+         }},
+        {"7", "",
+         [&] (auto&)
+         {
+             EXPECT_FLOAT_EQ (m.mix->get(), 0.0f);
+         }},
+        {"5", "abc",
+         [&] (auto&)
+         {
+             EXPECT_FLOAT_EQ (f.cutoff->get(), 20.0f);
+         }},
+        {"8", "1e9",
+         [&] (auto&)
+         {
+             EXPECT_FLOAT_EQ (m.level->get(), 12.0f);
+         }},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.attribute) + "=\"" + c.text + "\"");
+        load (blobWithAttributes ({{c.attribute, c.text}}));
+        c.check (processor);
+
+        for (auto* parameter : processor.getParameters())
+            EXPECT_TRUE (std::isfinite (parameter->getValue()));
+    }
+}
+
+TEST_F (SavedState, TagIsComparedIgnoringCase)
+{
+    load (blobWithAttributes ({{"7", "0.5"}}, "PARAMETERS"));
+    EXPECT_FLOAT_EQ (processor.mixerParameters.mix->get(), 0.5f);
+}
+
+TEST_F (SavedState, BadBlobsChangeNothing)
+{
+    setNonDefaultValues();
+    const auto before = valuesOf (processor);
+    notifications.count = 0;
+
+    const auto valid = blobWith (defaultStateText);
+    const juce::MemoryBlock bad[] = {
+        {},
+        juce::MemoryBlock (valid.getData(), 8),
+        blobWith (defaultStateText, 0x12345678),
+        blobWith (defaultStateText, stateMagic, 0),
+        blobWith (defaultStateText, stateMagic, -5),
+        juce::MemoryBlock (valid.getData(), valid.getSize() - 40), // cut short in its text
+        blobWith ("not xml at all"),
+        blobWithAttributes ({{"0", "-50"}}, "settings"),
+    };
+
+    for (size_t index = 0; index < std::size (bad); ++index)
+    {
+        SCOPED_TRACE ("bad blob " + std::to_string (index));
+        load (bad[index]);
+        expectValues (processor, before);
+    }
+
+    processor.setStateInformation (nullptr, 0);
+
+    expectValues (processor, before);
+    EXPECT_EQ (notifications.count, 0);
+}
+
+TEST_F (SavedState, LengthFieldLimitsWhatIsRead)
+{
+    const juce::String first (R"(<parameters 7="0.5"/>)");
+    const auto text = first + R"(<parameters 7="0.75"/>)";
+
+    load (blobWith (text, stateMagic, static_cast<juce::int32> (first.getNumBytesAsUTF8())));
+    EXPECT_FLOAT_EQ (processor.mixerParameters.mix->get(), 0.5f);
+}
