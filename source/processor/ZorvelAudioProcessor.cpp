@@ -2,6 +2,8 @@
 
 #include "../editor/ZorvelAudioProcessorEditor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -37,6 +39,25 @@ juce::NormalisableRange<float> skewedRange (float start, float end, float skew)
 {
     constexpr float continuous = 0.0f;
     return {start, end, continuous, skew, false};
+}
+
+constexpr int lowPassIndex = 0; // "LP 6dB"; index 1 is "HP 6dB"
+constexpr float decibelsToExponent = 0.05f;
+constexpr float noiseScale = 2.0f; // 2r - 1 maps the uniform draw onto -1..1
+
+/** A sidechain sample's magnitude; a non-finite sample reads as silence, so that one bad value
+    cannot poison the running sum and every later gain. */
+float magnitudeOf (float sample)
+{
+    return std::isfinite (sample) ? std::abs (sample) : 0.0f;
+}
+
+/** The noise gain: the level blended with unity by the sensitivity. The product stays in single
+    precision, the sum is formed in double precision and rounded once. */
+float blendedGain (float level, float sensitivity)
+{
+    const auto product = static_cast<double> (level * sensitivity);
+    return static_cast<float> (product + 1.0 - static_cast<double> (sensitivity));
 }
 
 constexpr int oversamplingChannels = 2;
@@ -92,9 +113,28 @@ const juce::String ZorvelAudioProcessor::getName() const
 
 void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // At least one sample per piece, so that processBlock always makes progress.
+    const auto maximumBlockSize = juce::jmax (1, samplesPerBlock);
+
     processSpec.sampleRate = sampleRate;
-    processSpec.maximumBlockSize = static_cast<juce::uint32> (samplesPerBlock);
+    processSpec.maximumBlockSize = static_cast<juce::uint32> (maximumBlockSize);
     processSpec.numChannels = static_cast<juce::uint32> (getTotalNumOutputChannels());
+
+    oversampling.initProcessing (static_cast<size_t> (maximumBlockSize));
+    oversampling.reset();
+
+    panner.setRule (juce::dsp::PannerRule::linear);
+    panner.prepare (processSpec);
+    panner.reset();
+
+    dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+    dryWetMixer.prepare (processSpec);
+    dryWetMixer.reset();
+
+    outputGain.prepare (processSpec);
+    outputGain.reset();
+
+    resetAveraging (detectorParameters.movingAverage->get(), historyRows);
 }
 
 void ZorvelAudioProcessor::releaseResources() {}
@@ -103,11 +143,200 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     juce::ScopedNoDenormals noDenormals;
 
+    const auto numSamples = buffer.getNumSamples();
+
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels();
          ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+        buffer.clear (channel, 0, numSamples);
+
+    // The copy stage and the mixer's dry buffer hold no more than the prepared block size, so
+    // a longer block from the host goes through in pieces. Before the first prepareToPlay the
+    // size is 0 and the block is left as it is.
+    const auto pieceSize = static_cast<int> (processSpec.maximumBlockSize);
+
+    if (pieceSize > 0)
+        for (int start = 0; start < numSamples; start += pieceSize)
+            processPiece (buffer, start, juce::jmin (pieceSize, numSamples - start));
+
+    checkAverageLength();
 }
 
+void ZorvelAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int startSample,
+                                         int numSamples)
+{
+    auto mainInput = getBusBuffer (buffer, true, 0);
+    const auto sidechain = getBusBuffer (buffer, true, 1);
+
+    auto block = juce::dsp::AudioBlock<float> (mainInput).getSubBlock (
+        static_cast<size_t> (startSample), static_cast<size_t> (numSamples));
+    const juce::dsp::ProcessContextReplacing<float> context (block);
+
+    dryWetMixer.setWetLatency (oversampling.getLatencyInSamples());
+    dryWetMixer.pushDrySamples (block);
+
+    const auto wet = oversampling.processSamplesUp (block);
+    runDetectorPass (wet, sidechain, startSample);
+    oversampling.processSamplesDown (block);
+
+    panner.setPan (mixerParameters.pan->get());
+    panner.process (context);
+
+    dryWetMixer.setWetMixProportion (mixerParameters.mix->get());
+    dryWetMixer.mixWetSamples (block);
+
+    outputGain.setGainDecibels (mixerParameters.level->get());
+    outputGain.process (context);
+}
+
+//==============================================================================
+void ZorvelAudioProcessor::runDetectorPass (const juce::dsp::AudioBlock<float>& wet,
+                                            const juce::AudioBuffer<float>& sidechain,
+                                            int startSample)
+{
+    // A wider sidechain keys the two wet channels with its first two channels.
+    const auto numChannels = juce::jmin (sidechain.getNumChannels(), detectorChannels);
+
+    std::array<const float*, detectorChannels> sidechainData{};
+    std::array<float*, detectorChannels> wetData{};
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        sidechainData[static_cast<size_t> (c)] = sidechain.getReadPointer (c, startSample);
+        wetData[static_cast<size_t> (c)] = wet.getChannelPointer (static_cast<size_t> (c));
+    }
+
+    const auto reciprocalLength = 1.0f / static_cast<float> (averageLength);
+    ChannelValues channelGains{};
+
+    for (size_t n = 0; n < wet.getNumSamples(); ++n)
+    {
+        const auto noiseSample = nextNoiseSample();
+        const auto threshold = getLinearThreshold (detectorParameters.threshold->get());
+        const auto sensitivity = detectorParameters.sensitivity->get();
+
+        if (historyWriteIndex >= averageLength)
+            historyWriteIndex = 0;
+
+        auto& row = sidechainHistory[static_cast<size_t> (historyWriteIndex)];
+        const auto isFilling = averageLength == 1 || historyCount < averageLength;
+
+        for (size_t c = 0; c < static_cast<size_t> (numChannels); ++c)
+        {
+            const auto x = magnitudeOf (sidechainData[c][n]);
+
+            runningSum[c] = x + (runningSum[c] - row[c]);
+            row[c] = x;
+
+            const auto level = isFilling ? x : averageLevel[c];
+            channelGains[c] = blendedGain (level, sensitivity);
+
+            auto& wetSample = wetData[c][n];
+
+            if (static_cast<double> (x) > threshold)
+                wetSample = noiseSample;
+            else
+                wetSample *= 0.0f;
+
+            wetSample *= channelGains[c];
+        }
+
+        advanceHistory();
+
+        for (size_t c = 0; c < static_cast<size_t> (numChannels); ++c)
+            averageLevel[c] = runningSum[c] * reciprocalLength;
+    }
+}
+
+float ZorvelAudioProcessor::nextNoiseSample()
+{
+    const auto white = noiseScale * random.nextFloat() - 1.0f;
+
+    if (!filterParameters.power->get())
+        return white;
+
+    updateNoiseFilterCoefficients();
+    return noiseFilter.processSample (white);
+}
+
+void ZorvelAudioProcessor::updateNoiseFilterCoefficients()
+{
+    // The designs only depend on the sample rate, the type and the cutoff, so the coefficients
+    // are rebuilt in place when one of them changes: the same values as a new design at every
+    // sample, without allocating on the audio thread.
+    const auto sampleRate = getSampleRate();
+
+    if (sampleRate <= 0.0)
+        return;
+
+    const NoiseFilterDesign design{
+        sampleRate, filterParameters.type->getIndex(),
+        juce::jmin (filterParameters.cutoff->get(),
+                    static_cast<float> (sampleRate * maximumCutoffRatio))};
+
+    if (design == noiseFilterDesign)
+        return;
+
+    noiseFilterDesign = design;
+
+    using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
+    *noiseFilter.coefficients =
+        design.type == lowPassIndex
+            ? Designs::makeFirstOrderLowPass (design.sampleRate, design.cutoff)
+            : Designs::makeFirstOrderHighPass (design.sampleRate, design.cutoff);
+}
+
+double ZorvelAudioProcessor::getLinearThreshold (float thresholdDecibels)
+{
+    if (thresholdDecibels != linearThresholdDecibels)
+    {
+        linearThresholdDecibels = thresholdDecibels;
+        linearThreshold =
+            std::pow (10.0, static_cast<double> (thresholdDecibels * decibelsToExponent));
+    }
+
+    return linearThreshold;
+}
+
+void ZorvelAudioProcessor::advanceHistory()
+{
+    ++historyWriteIndex;
+
+    // Only compared with averageLength, so it can stop once it has passed the longest ring.
+    if (historyCount < historyRows)
+        ++historyCount;
+}
+
+void ZorvelAudioProcessor::checkAverageLength()
+{
+    const auto wanted = detectorParameters.movingAverage->get();
+
+    if (wanted != averageLength)
+        resetAveraging (wanted, wanted);
+}
+
+void ZorvelAudioProcessor::resetAveraging (int newLength, int rowsToClear)
+{
+    const auto length = juce::jlimit (1, historyRows, newLength);
+    const auto rows = juce::jlimit (0, historyRows, rowsToClear);
+
+    std::fill (sidechainHistory.begin(), sidechainHistory.begin() + rows, ChannelValues{});
+    runningSum = {};
+    historyWriteIndex = 0;
+    historyCount = 0;
+    averageLength = length;
+}
+
+void ZorvelAudioProcessor::setNoiseSeed (juce::int64 seed)
+{
+    random.setSeed (seed);
+}
+
+bool ZorvelAudioProcessor::NoiseFilterDesign::operator== (const NoiseFilterDesign& other) const
+{
+    return sampleRate == other.sampleRate && type == other.type && cutoff == other.cutoff;
+}
+
+//==============================================================================
 double ZorvelAudioProcessor::getTailLengthSeconds() const
 {
     return 0.0;

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 #include "DetectorParameters.h"
 #include "FilterParameters.h"
@@ -48,6 +49,13 @@ public:
     static constexpr int historyRows = 1024;
     static constexpr int detectorChannels = 2;
 
+    /** The highest cutoff the noise filter is built with, as a share of the sample rate: just
+        below half, where the first-order designs would turn unstable. */
+    static constexpr double maximumCutoffRatio = 0.49995;
+
+    /** Reseeds the noise generator, so that a test can replay the noise exactly. */
+    void setNoiseSeed (juce::int64 seed);
+
     juce::StringArray filterTypeChoices{"LP 6dB", "HP 6dB"};
 
     DetectorParameters detectorParameters;
@@ -59,6 +67,26 @@ private:
     static bool isTruncatedState (const void* data, int sizeInBytes);
 
     using ChannelValues = std::array<float, detectorChannels>;
+
+    /** What the noise filter's coefficients were last built from. */
+    struct NoiseFilterDesign
+    {
+        double sampleRate = 0.0;
+        int type = -1; // no design yet
+        float cutoff = 0.0f;
+
+        bool operator== (const NoiseFilterDesign& other) const;
+    };
+
+    void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+    void runDetectorPass (const juce::dsp::AudioBlock<float>& wet,
+                          const juce::AudioBuffer<float>& sidechain, int startSample);
+    float nextNoiseSample();
+    void updateNoiseFilterCoefficients();
+    double getLinearThreshold (float thresholdDecibels);
+    void advanceHistory();
+    void checkAverageLength();
+    void resetAveraging (int newLength, int rowsToClear);
 
     juce::dsp::IIR::Filter<float> noiseFilter;
     juce::dsp::DryWetMixer<float> dryWetMixer;
@@ -74,6 +102,10 @@ private:
     ChannelValues averageLevel{};
     ChannelValues runningSum{};
     int averageLength = 1;
+
+    NoiseFilterDesign noiseFilterDesign;
+    float linearThresholdDecibels = std::numeric_limits<float>::quiet_NaN(); // nothing cached yet
+    double linearThreshold = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZorvelAudioProcessor)
 };
