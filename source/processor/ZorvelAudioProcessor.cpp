@@ -134,6 +134,8 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     outputGain.prepare (processSpec);
     outputGain.reset();
 
+    noiseSamples.assign (static_cast<size_t> (maximumBlockSize), 0.0f);
+
     resetAveraging (detectorParameters.movingAverage->get(), historyRows);
 }
 
@@ -193,41 +195,77 @@ void ZorvelAudioProcessor::runDetectorPass (const juce::dsp::AudioBlock<float>& 
                                             const juce::AudioBuffer<float>& sidechain,
                                             int startSample)
 {
-    // A wider sidechain keys the two wet channels with its first two channels.
-    const auto numChannels = juce::jmin (sidechain.getNumChannels(), detectorChannels);
+    const auto numSamples = wet.getNumSamples();
 
+    // A. One noise value per sample, whatever the sidechain holds. They are drawn ahead for the
+    // whole piece, so that the gate below runs without calls and keeps its state in registers.
+    drawNoise (numSamples);
+
+    // A wider sidechain keys the two wet channels with its first two channels.
     std::array<const float*, detectorChannels> sidechainData{};
     std::array<float*, detectorChannels> wetData{};
 
-    for (int c = 0; c < numChannels; ++c)
+    for (int c = 0; c < juce::jmin (sidechain.getNumChannels(), detectorChannels); ++c)
     {
         sidechainData[static_cast<size_t> (c)] = sidechain.getReadPointer (c, startSample);
         wetData[static_cast<size_t> (c)] = wet.getChannelPointer (static_cast<size_t> (c));
     }
 
-    const auto reciprocalLength = 1.0f / static_cast<float> (averageLength);
+    switch (juce::jmin (sidechain.getNumChannels(), detectorChannels))
+    {
+    case 0:
+        gateNoise<0> (wetData, sidechainData, numSamples);
+        break;
+    case 1:
+        gateNoise<1> (wetData, sidechainData, numSamples);
+        break;
+    default:
+        gateNoise<2> (wetData, sidechainData, numSamples);
+        break;
+    }
+}
+
+template<size_t numChannels>
+void ZorvelAudioProcessor::gateNoise (std::array<float*, detectorChannels> wetData,
+                                      std::array<const float*, detectorChannels> sidechainData,
+                                      size_t numSamples)
+{
+    // Everything the loop reads is held in locals: the parameter reads are atomic, and the
+    // compiler would otherwise fetch every member again after each of them.
+    auto writeIndex = historyWriteIndex;
+    auto count = historyCount;
+    auto sums = runningSum;
+    auto levels = averageLevel;
+    const auto length = averageLength;
+    const auto reciprocalLength = 1.0f / static_cast<float> (length);
+    const auto* const noise = noiseSamples.data();
+    auto& thresholdParameter = *detectorParameters.threshold;
+    auto& sensitivityParameter = *detectorParameters.sensitivity;
+
     ChannelValues channelGains{};
 
-    for (size_t n = 0; n < wet.getNumSamples(); ++n)
+    for (size_t n = 0; n < numSamples; ++n)
     {
-        const auto noiseSample = nextNoiseSample();
-        const auto threshold = getLinearThreshold (detectorParameters.threshold->get());
-        const auto sensitivity = detectorParameters.sensitivity->get();
+        const auto noiseSample = noise[n];
+        const auto threshold = getLinearThreshold (thresholdParameter.get());
+        const auto sensitivity = sensitivityParameter.get();
 
-        if (historyWriteIndex >= averageLength)
-            historyWriteIndex = 0;
+        // B. Ring position.
+        if (writeIndex >= length)
+            writeIndex = 0;
 
-        auto& row = sidechainHistory[static_cast<size_t> (historyWriteIndex)];
-        const auto isFilling = averageLength == 1 || historyCount < averageLength;
+        auto& row = sidechainHistory[static_cast<size_t> (writeIndex)];
+        const auto isFilling = length == 1 || count < length;
 
-        for (size_t c = 0; c < static_cast<size_t> (numChannels); ++c)
+        // C. Level, gain and gate of each sidechain channel.
+        for (size_t c = 0; c < numChannels; ++c)
         {
             const auto x = magnitudeOf (sidechainData[c][n]);
 
-            runningSum[c] = x + (runningSum[c] - row[c]);
+            sums[c] = x + (sums[c] - row[c]);
             row[c] = x;
 
-            const auto level = isFilling ? x : averageLevel[c];
+            const auto level = isFilling ? x : levels[c];
             channelGains[c] = blendedGain (level, sensitivity);
 
             auto& wetSample = wetData[c][n];
@@ -240,49 +278,66 @@ void ZorvelAudioProcessor::runDetectorPass (const juce::dsp::AudioBlock<float>& 
             wetSample *= channelGains[c];
         }
 
-        advanceHistory();
+        // D. Advance; the count is only compared with averageLength, so it stops once it has
+        // passed the longest ring instead of overflowing.
+        ++writeIndex;
+        count = juce::jmin (count + 1, historyRows);
 
-        for (size_t c = 0; c < static_cast<size_t> (numChannels); ++c)
-            averageLevel[c] = runningSum[c] * reciprocalLength;
+        // E. Averages for the next sample.
+        for (size_t c = 0; c < numChannels; ++c)
+            levels[c] = sums[c] * reciprocalLength;
+    }
+
+    historyWriteIndex = writeIndex;
+    historyCount = count;
+    runningSum = sums;
+    averageLevel = levels;
+}
+
+void ZorvelAudioProcessor::drawNoise (size_t numSamples)
+{
+    auto& power = *filterParameters.power;
+    auto& type = *filterParameters.type;
+    auto& cutoff = *filterParameters.cutoff;
+    const auto sampleRate = getSampleRate();
+
+    for (size_t n = 0; n < numSamples; ++n)
+    {
+        const auto white = noiseScale * random.nextFloat() - 1.0f;
+
+        if (!power.get())
+        {
+            noiseSamples[n] = white;
+            continue;
+        }
+
+        // The designs only depend on the sample rate, the type and the cutoff, so building the
+        // coefficients only when one of them changes gives the same values as a new design at
+        // every sample, without allocating on the audio thread.
+        const NoiseFilterDesign design{sampleRate, type.getIndex(), cutoff.get()};
+
+        if (!(design == noiseFilterDesign))
+            buildNoiseFilterCoefficients (design);
+
+        noiseSamples[n] = noiseFilter.processSample (white);
     }
 }
 
-float ZorvelAudioProcessor::nextNoiseSample()
+void ZorvelAudioProcessor::buildNoiseFilterCoefficients (const NoiseFilterDesign& design)
 {
-    const auto white = noiseScale * random.nextFloat() - 1.0f;
-
-    if (!filterParameters.power->get())
-        return white;
-
-    updateNoiseFilterCoefficients();
-    return noiseFilter.processSample (white);
-}
-
-void ZorvelAudioProcessor::updateNoiseFilterCoefficients()
-{
-    // The designs only depend on the sample rate, the type and the cutoff, so the coefficients
-    // are rebuilt in place when one of them changes: the same values as a new design at every
-    // sample, without allocating on the audio thread.
-    const auto sampleRate = getSampleRate();
-
-    if (sampleRate <= 0.0)
-        return;
-
-    const NoiseFilterDesign design{
-        sampleRate, filterParameters.type->getIndex(),
-        juce::jmin (filterParameters.cutoff->get(),
-                    static_cast<float> (sampleRate * maximumCutoffRatio))};
-
-    if (design == noiseFilterDesign)
-        return;
-
     noiseFilterDesign = design;
 
+    if (design.sampleRate <= 0.0)
+        return;
+
+    // Kept just below half the sample rate, where the first-order designs turn unstable.
+    const auto cutoff =
+        juce::jmin (design.cutoff, static_cast<float> (design.sampleRate * maximumCutoffRatio));
+
     using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
-    *noiseFilter.coefficients =
-        design.type == lowPassIndex
-            ? Designs::makeFirstOrderLowPass (design.sampleRate, design.cutoff)
-            : Designs::makeFirstOrderHighPass (design.sampleRate, design.cutoff);
+    *noiseFilter.coefficients = design.type == lowPassIndex
+                                    ? Designs::makeFirstOrderLowPass (design.sampleRate, cutoff)
+                                    : Designs::makeFirstOrderHighPass (design.sampleRate, cutoff);
 }
 
 double ZorvelAudioProcessor::getLinearThreshold (float thresholdDecibels)
@@ -295,15 +350,6 @@ double ZorvelAudioProcessor::getLinearThreshold (float thresholdDecibels)
     }
 
     return linearThreshold;
-}
-
-void ZorvelAudioProcessor::advanceHistory()
-{
-    ++historyWriteIndex;
-
-    // Only compared with averageLength, so it can stop once it has passed the longest ring.
-    if (historyCount < historyRows)
-        ++historyCount;
 }
 
 void ZorvelAudioProcessor::checkAverageLength()
@@ -329,11 +375,6 @@ void ZorvelAudioProcessor::resetAveraging (int newLength, int rowsToClear)
 void ZorvelAudioProcessor::setNoiseSeed (juce::int64 seed)
 {
     random.setSeed (seed);
-}
-
-bool ZorvelAudioProcessor::NoiseFilterDesign::operator== (const NoiseFilterDesign& other) const
-{
-    return sampleRate == other.sampleRate && type == other.type && cutoff == other.cutoff;
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "DetectorParameters.h"
 #include "FilterParameters.h"
@@ -75,16 +76,21 @@ private:
         int type = -1; // no design yet
         float cutoff = 0.0f;
 
-        bool operator== (const NoiseFilterDesign& other) const;
+        bool operator== (const NoiseFilterDesign& other) const
+        {
+            return sampleRate == other.sampleRate && type == other.type && cutoff == other.cutoff;
+        }
     };
 
     void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
     void runDetectorPass (const juce::dsp::AudioBlock<float>& wet,
                           const juce::AudioBuffer<float>& sidechain, int startSample);
-    float nextNoiseSample();
-    void updateNoiseFilterCoefficients();
+    template<size_t numChannels>
+    void gateNoise (std::array<float*, detectorChannels> wetData,
+                    std::array<const float*, detectorChannels> sidechainData, size_t numSamples);
+    void drawNoise (size_t numSamples);
+    void buildNoiseFilterCoefficients (const NoiseFilterDesign& design);
     double getLinearThreshold (float thresholdDecibels);
-    void advanceHistory();
     void checkAverageLength();
     void resetAveraging (int newLength, int rowsToClear);
 
@@ -103,6 +109,7 @@ private:
     ChannelValues runningSum{};
     int averageLength = 1;
 
+    std::vector<float> noiseSamples; // one piece's noise values, sized by prepareToPlay
     NoiseFilterDesign noiseFilterDesign;
     float linearThresholdDecibels = std::numeric_limits<float>::quiet_NaN(); // nothing cached yet
     double linearThreshold = 0.0;
