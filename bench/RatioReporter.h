@@ -11,8 +11,8 @@
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter (int framesPerIteration)
-        : framesPerIteration (framesPerIteration)
+    explicit RatioReporter (int frames)
+        : framesPerIteration (frames)
     {
     }
 
