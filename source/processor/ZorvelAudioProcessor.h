@@ -64,6 +64,9 @@ public:
     MixerParameters mixerParameters;
 
 private:
+    // Lets the tests reach detector states that take hours of audio to get to.
+    friend struct DetectorStateAccess;
+
     static BusesProperties createBusesProperties();
     static bool isTruncatedState (const void* data, int sizeInBytes);
 

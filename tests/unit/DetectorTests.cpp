@@ -171,6 +171,12 @@ void runAgainstReference (const Case& testCase)
 }
 } // namespace
 
+/** The sample counter of the detector, which otherwise takes hours of audio to fill. */
+struct DetectorStateAccess
+{
+    static int& historyCount (ZorvelAudioProcessor& processor) { return processor.historyCount; }
+};
+
 TEST (Detector, MatchesTheReferenceBitForBit)
 {
     const auto stereo = AudioChannelSet::stereo();
@@ -404,5 +410,44 @@ TEST (Detector, RecoversFromNonFiniteSidechainSamples)
             EXPECT_NE (output.getSample (channel, 511), 0.0f);
             EXPECT_LE (std::abs (output.getSample (channel, 511)), 0.5f);
         }
+    }
+}
+
+TEST (Detector, SampleCounterNeverOverflows)
+{
+    // After 2^31 samples a plain counter would wrap to a negative value and the gain would fall
+    // back to the instantaneous level. A counter just short of that limit must keep giving the
+    // moving average: the same output as a detector that has merely filled its ring.
+    ProcessorHarness harness (AudioChannelSet::stereo(), AudioChannelSet::stereo());
+    ReferenceDetector reference (ProcessorHarness::defaultSeed);
+    const auto settings = harness.apply (with (-60.0f, 1.0f, 2, false));
+    harness.processor.prepareToPlay (48000.0, 512);
+    reference.prepare (settings.movingAverage);
+
+    const auto main = TestSignals::random (2, 512, mainSeed, 0.5f);
+    const auto sidechain = keyingSidechain (2, 512, false);
+
+    for (const auto counter : {0, std::numeric_limits<int>::max() - 100})
+    {
+        SCOPED_TRACE (counter);
+
+        if (counter > 0)
+            DetectorStateAccess::historyCount (harness.processor) = counter;
+
+        const auto output = harness.process (main, sidechain);
+
+        juce::AudioBuffer<float> wet (main);
+        reference.process (wet.getArrayOfWritePointers(), sidechain.getArrayOfReadPointers(), 2,
+                           512, 48000.0, settings);
+
+        juce::AudioBuffer<float> expected (2, 512);
+
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < 512; ++n)
+                expected.setSample (c, n,
+                                    outputOfWet (wet.getSample (c, n), main.getSample (c, n)));
+
+        EXPECT_TRUE (sameBits (output, expected, 2));
+        EXPECT_GE (DetectorStateAccess::historyCount (harness.processor), settings.movingAverage);
     }
 }
