@@ -1,7 +1,9 @@
 // zorvel-host: a small command-line VST3 host for the Zorvel bundle.
 
+#include "ExampleSignals.h"
 #include "PluginLoader.h"
 #include "PluginReport.h"
+#include "RenderJob.h"
 
 #include <iostream>
 
@@ -10,13 +12,22 @@ namespace
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBlockSize = 512;
 
+const char* const renderUsage =
+    "render <input.wav> <sidechain.wav|none> <output.wav> [Name=value ...] [--bundle=<path>] "
+    "[--block=<samples>]";
+
+juce::File defaultBundle()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (".vst3/Zorvel.vst3");
+}
+
 juce::File bundleFrom (const juce::ArgumentList& args, int position)
 {
     if (args.size() > position)
         return args[position].resolveAsFile();
 
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile (".vst3/Zorvel.vst3");
+    return defaultBundle();
 }
 
 PluginLoader::Result loadOrFail (const juce::File& bundle)
@@ -38,6 +49,71 @@ void printInfo (const juce::ArgumentList& args)
     std::cout << "bundle: " << bundle.getFullPathName() << "\n"
               << PluginReport::describe (loaded.description, *loaded.instance);
 }
+
+RenderJob::Settings renderSettingsFrom (const juce::ArgumentList& args)
+{
+    RenderJob::Settings settings;
+    settings.bundle = defaultBundle();
+    juce::Array<juce::File> files;
+    bool withoutSidechain = false;
+
+    for (int index = 1; index < args.size(); ++index)
+    {
+        const auto& text = args[index].text;
+
+        if (text.startsWith ("--bundle="))
+            settings.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (
+                text.fromFirstOccurrenceOf ("=", false, false));
+        else if (text.startsWith ("--block="))
+            settings.blockSize = text.fromFirstOccurrenceOf ("=", false, false).getIntValue();
+        else if (text.startsWith ("--"))
+            juce::ConsoleApplication::fail ("Unknown option " + text + "\nUsage: " + renderUsage);
+        else if (text.contains ("="))
+            settings.parameters.set (text.upToFirstOccurrenceOf ("=", false, false),
+                                     text.fromFirstOccurrenceOf ("=", false, false));
+        else
+        {
+            // The second file may be "none": no sidechain, its bus disabled.
+            withoutSidechain = withoutSidechain || (files.size() == 1 && text == "none");
+            files.add (args[index].resolveAsFile());
+        }
+    }
+
+    if (files.size() != 3)
+        juce::ConsoleApplication::fail (juce::String ("Usage: ") + renderUsage);
+
+    if (settings.blockSize < 1)
+        juce::ConsoleApplication::fail ("The block size must be at least 1 sample");
+
+    settings.input = files[0];
+    settings.sidechain = withoutSidechain ? juce::File() : files[1];
+    settings.output = files[2];
+    return settings;
+}
+
+void render (const juce::ArgumentList& args)
+{
+    juce::String report;
+
+    if (const auto result = RenderJob::run (renderSettingsFrom (args), report); result.failed())
+        juce::ConsoleApplication::fail (result.getErrorMessage());
+
+    std::cout << report;
+}
+
+void writeExample (const juce::ArgumentList& args)
+{
+    if (args.size() < 2)
+        juce::ConsoleApplication::fail ("Usage: example <directory>");
+
+    const auto directory = args[1].resolveAsFile();
+
+    if (const auto result = ExampleSignals::write (directory); result.failed())
+        juce::ConsoleApplication::fail (result.getErrorMessage());
+
+    std::cout << "Wrote " << directory.getChildFile ("tone.wav").getFullPathName() << " and "
+              << directory.getChildFile ("pulses.wav").getFullPathName() << "\n";
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -52,6 +128,21 @@ int main (int argc, char* argv[])
                      "what the host sees.",
                      {},
                      printInfo});
+    app.addCommand ({"render", renderUsage,
+                     "Runs a main-input WAV file and a sidechain WAV file (or none) through the "
+                     "bundle and writes the output as a 32-bit float WAV file.",
+                     "Parameters are set by their own names without spaces, in any letter case, "
+                     "with values in their units or as shown: DetectThreshold (dB), Sensitivity "
+                     "(0..1), MovingAverage (samples), Power (on/off), Type (\"LP 6dB\" or "
+                     "\"HP 6dB\"), Cutoff (Hz), Pan (-1..1), Mix (0..1), Level (dB). The bundle "
+                     "defaults to ~/.vst3/Zorvel.vst3, the block size to 512 samples.",
+                     render});
+    app.addCommand ({"example",
+                     "example <directory>",
+                     "Writes the example's input: tone.wav, a steady tone, and pulses.wav, a "
+                     "sidechain of decaying pulses.",
+                     {},
+                     writeExample});
 
     return app.findAndRunCommand (argc, argv);
 }
