@@ -79,6 +79,12 @@ DetectorSettings with (float threshold, float sensitivity, int movingAverage, bo
     return {threshold, sensitivity, movingAverage, power, type, cutoff};
 }
 
+/** The same settings for a number of blocks of one size. */
+std::vector<Block> repeat (int count, int numSamples, const DetectorSettings& settings)
+{
+    return std::vector<Block> (static_cast<size_t> (count), Block{numSamples, settings});
+}
+
 int totalSamples (const Case& c)
 {
     int total = 0;
@@ -107,6 +113,35 @@ float outputOfWet (float wet, float dry)
                        << " instead of " << expected.getSample (c, n);
 
     return ::testing::AssertionSuccess();
+}
+
+/** What the processor must give for one block: the reference's pass over two wet channels
+    holding the main input (with a mono main bus the second one is scratch that never reaches
+    the output), then the mixer at its defaults. */
+juce::AudioBuffer<float> referenceOutput (ReferenceDetector& reference,
+                                          const juce::AudioBuffer<float>& main,
+                                          const juce::AudioBuffer<float>& sidechain,
+                                          double sampleRate, const DetectorSettings& settings)
+{
+    const auto numMain = main.getNumChannels();
+    const auto numSamples = main.getNumSamples();
+
+    juce::AudioBuffer<float> wet (ReferenceDetector::channels, numSamples);
+    wet.clear();
+
+    for (int c = 0; c < numMain; ++c)
+        wet.copyFrom (c, 0, main, c, 0, numSamples);
+
+    reference.process (wet.getArrayOfWritePointers(), sidechain.getArrayOfReadPointers(),
+                       sidechain.getNumChannels(), numSamples, sampleRate, settings);
+
+    juce::AudioBuffer<float> expected (numMain, numSamples);
+
+    for (int c = 0; c < numMain; ++c)
+        for (int n = 0; n < numSamples; ++n)
+            expected.setSample (c, n, outputOfWet (wet.getSample (c, n), main.getSample (c, n)));
+
+    return expected;
 }
 
 void runAgainstReference (const Case& testCase)
@@ -146,23 +181,8 @@ void runAgainstReference (const Case& testCase)
         const auto settings = harness.apply (block.settings);
         const auto output = harness.process (mainBlock, sidechainBlock);
 
-        // The reference works on two wet channels holding the main input; with a mono main
-        // bus the second one is scratch that never reaches the output.
-        juce::AudioBuffer<float> wet (ReferenceDetector::channels, n);
-        wet.clear();
-
-        for (int c = 0; c < numMain; ++c)
-            wet.copyFrom (c, 0, mainBlock, c, 0, n);
-
-        reference.process (wet.getArrayOfWritePointers(), sidechainBlock.getArrayOfReadPointers(),
-                           numSidechain, n, testCase.sampleRate, settings);
-
-        juce::AudioBuffer<float> expected (numMain, n);
-
-        for (int c = 0; c < numMain; ++c)
-            for (int i = 0; i < n; ++i)
-                expected.setSample (c, i,
-                                    outputOfWet (wet.getSample (c, i), mainBlock.getSample (c, i)));
+        const auto expected =
+            referenceOutput (reference, mainBlock, sidechainBlock, testCase.sampleRate, settings);
 
         EXPECT_TRUE (sameBits (output, expected, numMain));
         EXPECT_TRUE (TestSignals::allFinite (output));
@@ -182,122 +202,50 @@ TEST (Detector, MatchesTheReferenceBitForBit)
     const auto stereo = AudioChannelSet::stereo();
     const auto mono = AudioChannelSet::mono();
     const auto none = AudioChannelSet::disabled();
-    const auto plain = with (-20.0f, 1.0f, 1, false);
-
-    const Case cases[] = {
-        {"threshold -20 dB: below, at 0.1f and above",
-         stereo,
-         stereo,
-         {{512, plain}, {512, plain}}},
-        {"threshold 0 dB: 1.0 counts as below",
-         stereo,
-         stereo,
-         {{512, with (0.0f, 1.0f, 1, false)}}},
-        {"threshold at its minimum", stereo, stereo, {{512, with (-96.0f, 1.0f, 1)}}},
-        {"sensitivity 0",
-         stereo,
-         stereo,
-         {{512, with (-30.0f, 0.0f, 2)}, {512, with (-30.0f, 0.0f, 2)}}},
-        {"sensitivity 0.5",
-         stereo,
-         stereo,
-         {{512, with (-30.0f, 0.5f, 2)}, {512, with (-30.0f, 0.5f, 2)}}},
-        {"sensitivity 1",
-         stereo,
-         stereo,
-         {{512, with (-30.0f, 1.0f, 2)}, {512, with (-30.0f, 1.0f, 2)}}},
-        {"moving average 1",
-         stereo,
-         stereo,
-         {{512, with (-40.0f, 1.0f, 1)}, {512, with (-40.0f, 1.0f, 1)}}},
-        {"moving average 2",
-         stereo,
-         stereo,
-         {{512, with (-40.0f, 1.0f, 2)}, {512, with (-40.0f, 1.0f, 2)}}},
-        {"moving average 1024, ring wraps",
-         stereo,
-         stereo,
-         {{512, with (-40.0f, 0.7f, 1024)},
-          {512, with (-40.0f, 0.7f, 1024)},
-          {512, with (-40.0f, 0.7f, 1024)},
-          {512, with (-40.0f, 0.7f, 1024)}}},
-        {"moving average changed during a block",
-         stereo,
-         stereo,
-         {{300, with (-40.0f, 1.0f, 8)},
-          {300, with (-40.0f, 1.0f, 3)},
-          {300, with (-40.0f, 1.0f, 3)},
-          {0, with (-40.0f, 1.0f, 5)},
-          {300, with (-40.0f, 1.0f, 5)},
-          {300, with (-40.0f, 1.0f, 5)}}},
-        {"same moving average again changes nothing",
-         stereo,
-         stereo,
-         {{200, with (-40.0f, 1.0f, 16)},
-          {0, with (-40.0f, 1.0f, 16)},
-          {200, with (-40.0f, 1.0f, 16)}}},
-        {"filter off", stereo, stereo, {{512, with (-50.0f, 0.5f, 4, false)}}},
-        {"low-pass, then high-pass, then low-pass while on",
-         stereo,
-         stereo,
-         {{400, with (-50.0f, 0.5f, 4, true, 0, 300.0f)},
-          {400, with (-50.0f, 0.5f, 4, true, 1, 300.0f)},
-          {400, with (-50.0f, 0.5f, 4, true, 0, 5000.0f)}}},
-        {"power off keeps the filter state, on continues it",
-         stereo,
-         stereo,
-         {{300, with (-50.0f, 0.5f, 4, true, 1, 2000.0f)},
-          {300, with (-50.0f, 0.5f, 4, false, 1, 2000.0f)},
-          {300, with (-50.0f, 0.5f, 4, true, 1, 2000.0f)}}},
-        {"cutoff above half of 32 kHz",
-         stereo,
-         stereo,
-         {{512, with (-50.0f, 0.0f, 4, true, 0, 20000.0f)},
-          {512, with (-50.0f, 0.0f, 4, true, 1, 20000.0f)}},
-         32000.0},
-        {"mono sidechain, stereo main",
-         stereo,
-         mono,
-         {{512, with (-40.0f, 0.8f, 16)}, {512, with (-40.0f, 0.8f, 16)}}},
-        {"no sidechain channels",
-         stereo,
-         none,
-         {{512, with (-40.0f, 0.8f, 16)}, {512, with (-40.0f, 0.8f, 16)}}},
-        {"mono main, stereo sidechain",
-         mono,
-         stereo,
-         {{512, with (-40.0f, 0.8f, 16)}, {512, with (-40.0f, 0.8f, 16)}}},
-        {"mono main, mono sidechain",
-         mono,
-         mono,
-         {{512, with (-40.0f, 0.8f, 16)}, {512, with (-40.0f, 0.8f, 16)}}},
-        {"5.1 sidechain keys with its first two channels",
-         stereo,
-         AudioChannelSet::create5point1(),
-         {{512, with (-40.0f, 0.8f, 16)}, {512, with (-40.0f, 0.8f, 16)}}},
-        {"a block of no samples",
-         stereo,
-         stereo,
-         {{0, with (-40.0f, 0.8f, 16)},
-          {256, with (-40.0f, 0.8f, 16)},
-          {0, with (-40.0f, 0.8f, 16)},
-          {256, with (-40.0f, 0.8f, 16)}}},
-        {"blocks longer than prepared",
-         stereo,
-         stereo,
-         {{1000, with (-40.0f, 0.8f, 16)},
-          {129, with (-40.0f, 0.8f, 16)},
-          {64, with (-40.0f, 0.8f, 16)}},
-         48000.0,
-         64},
-        {"non-finite sidechain samples read as silence",
-         stereo,
-         stereo,
-         {{512, with (-40.0f, 0.8f, 8)}, {512, with (-40.0f, 0.8f, 8)}},
-         48000.0,
-         512,
-         true},
+    const auto lowPass = [] (float cutoff)
+    {
+        return with (-50.0f, 0.5f, 4, true, 0, cutoff);
     };
+    const auto highPass = [] (float cutoff)
+    {
+        return with (-50.0f, 0.5f, 4, true, 1, cutoff);
+    };
+    const auto length = [] (int movingAverage)
+    {
+        return with (-40.0f, 1.0f, movingAverage);
+    };
+    const auto usual = with (-40.0f, 0.8f, 16);
+
+    // clang-format off
+    const Case cases[] = {
+        {"threshold -20 dB: below, at 0.1f and above", stereo, stereo, repeat (2, 512, with (-20.0f, 1.0f, 1, false))},
+        {"threshold 0 dB: 1.0 counts as below", stereo, stereo, repeat (1, 512, with (0.0f, 1.0f, 1, false))},
+        {"threshold at its minimum", stereo, stereo, repeat (1, 512, with (-96.0f, 1.0f, 1))},
+        {"sensitivity 0", stereo, stereo, repeat (2, 512, with (-30.0f, 0.0f, 2))},
+        {"sensitivity 0.5", stereo, stereo, repeat (2, 512, with (-30.0f, 0.5f, 2))},
+        {"sensitivity 1", stereo, stereo, repeat (2, 512, with (-30.0f, 1.0f, 2))},
+        {"moving average 1", stereo, stereo, repeat (2, 512, length (1))},
+        {"moving average 2", stereo, stereo, repeat (2, 512, length (2))},
+        {"moving average 1024, ring wraps", stereo, stereo, repeat (4, 512, with (-40.0f, 0.7f, 1024))},
+        {"moving average changed during a block", stereo, stereo,
+         {{300, length (8)}, {300, length (3)}, {300, length (3)}, {0, length (5)}, {300, length (5)}, {300, length (5)}}},
+        {"same moving average again changes nothing", stereo, stereo, {{200, length (16)}, {0, length (16)}, {200, length (16)}}},
+        {"filter off", stereo, stereo, repeat (1, 512, with (-50.0f, 0.5f, 4, false))},
+        {"low-pass, then high-pass, then low-pass while on", stereo, stereo,
+         {{400, lowPass (300.0f)}, {400, highPass (300.0f)}, {400, lowPass (5000.0f)}}},
+        {"power off keeps the filter state, on continues it", stereo, stereo,
+         {{300, highPass (2000.0f)}, {300, with (-50.0f, 0.5f, 4, false, 1, 2000.0f)}, {300, highPass (2000.0f)}}},
+        {"cutoff above half of 32 kHz", stereo, stereo, {{512, lowPass (20000.0f)}, {512, highPass (20000.0f)}}, 32000.0},
+        {"mono sidechain, stereo main", stereo, mono, repeat (2, 512, usual)},
+        {"no sidechain channels", stereo, none, repeat (2, 512, usual)},
+        {"mono main, stereo sidechain", mono, stereo, repeat (2, 512, usual)},
+        {"mono main, mono sidechain", mono, mono, repeat (2, 512, usual)},
+        {"5.1 sidechain keys with its first two channels", stereo, AudioChannelSet::create5point1(), repeat (2, 512, usual)},
+        {"a block of no samples", stereo, stereo, {{0, usual}, {256, usual}, {0, usual}, {256, usual}}},
+        {"blocks longer than prepared", stereo, stereo, {{1000, usual}, {129, usual}, {64, usual}}, 48000.0, 64},
+        {"non-finite sidechain samples read as silence", stereo, stereo, repeat (2, 512, with (-40.0f, 0.8f, 8)), 48000.0, 512, true},
+    };
+    // clang-format on
 
     for (const auto& testCase : cases)
     {
@@ -436,17 +384,7 @@ TEST (Detector, SampleCounterNeverOverflows)
 
         const auto output = harness.process (main, sidechain);
 
-        juce::AudioBuffer<float> wet (main);
-        reference.process (wet.getArrayOfWritePointers(), sidechain.getArrayOfReadPointers(), 2,
-                           512, 48000.0, settings);
-
-        juce::AudioBuffer<float> expected (2, 512);
-
-        for (int c = 0; c < 2; ++c)
-            for (int n = 0; n < 512; ++n)
-                expected.setSample (c, n,
-                                    outputOfWet (wet.getSample (c, n), main.getSample (c, n)));
-
+        const auto expected = referenceOutput (reference, main, sidechain, 48000.0, settings);
         EXPECT_TRUE (sameBits (output, expected, 2));
         EXPECT_GE (DetectorStateAccess::historyCount (harness.processor), settings.movingAverage);
     }
