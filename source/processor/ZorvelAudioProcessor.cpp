@@ -202,16 +202,18 @@ void ZorvelAudioProcessor::runDetectorPass (const juce::dsp::AudioBlock<float>& 
     drawNoise (numSamples);
 
     // A wider sidechain keys the two wet channels with its first two channels.
+    const auto numChannels = juce::jmin (sidechain.getNumChannels(), detectorChannels);
     std::array<const float*, detectorChannels> sidechainData{};
     std::array<float*, detectorChannels> wetData{};
 
-    for (int c = 0; c < juce::jmin (sidechain.getNumChannels(), detectorChannels); ++c)
+    for (int c = 0; c < numChannels; ++c)
     {
         sidechainData[static_cast<size_t> (c)] = sidechain.getReadPointer (c, startSample);
         wetData[static_cast<size_t> (c)] = wet.getChannelPointer (static_cast<size_t> (c));
     }
 
-    switch (juce::jmin (sidechain.getNumChannels(), detectorChannels))
+    // B to E, sample by sample, with the channel count fixed at compile time.
+    switch (numChannels)
     {
     case 0:
         gateNoise<0> (wetData, sidechainData, numSamples);
@@ -223,6 +225,52 @@ void ZorvelAudioProcessor::runDetectorPass (const juce::dsp::AudioBlock<float>& 
         gateNoise<2> (wetData, sidechainData, numSamples);
         break;
     }
+}
+
+void ZorvelAudioProcessor::drawNoise (size_t numSamples)
+{
+    auto& power = *filterParameters.power;
+    auto& type = *filterParameters.type;
+    auto& cutoff = *filterParameters.cutoff;
+    const auto sampleRate = getSampleRate();
+
+    for (size_t n = 0; n < numSamples; ++n)
+    {
+        const auto white = noiseScale * random.nextFloat() - 1.0f;
+
+        if (!power.get())
+        {
+            noiseSamples[n] = white;
+            continue;
+        }
+
+        // The designs only depend on the sample rate, the type and the cutoff, so building the
+        // coefficients only when one of them changes gives the same values as a new design at
+        // every sample, without allocating on the audio thread.
+        const NoiseFilterDesign design{sampleRate, type.getIndex(), cutoff.get()};
+
+        if (!(design == noiseFilterDesign))
+            buildNoiseFilterCoefficients (design);
+
+        noiseSamples[n] = noiseFilter.processSample (white);
+    }
+}
+
+void ZorvelAudioProcessor::buildNoiseFilterCoefficients (const NoiseFilterDesign& design)
+{
+    noiseFilterDesign = design;
+
+    if (design.sampleRate <= 0.0)
+        return;
+
+    // Kept just below half the sample rate, where the first-order designs turn unstable.
+    const auto cutoff =
+        juce::jmin (design.cutoff, static_cast<float> (design.sampleRate * maximumCutoffRatio));
+
+    using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
+    *noiseFilter.coefficients = design.type == lowPassIndex
+                                    ? Designs::makeFirstOrderLowPass (design.sampleRate, cutoff)
+                                    : Designs::makeFirstOrderHighPass (design.sampleRate, cutoff);
 }
 
 template<size_t numChannels>
@@ -292,52 +340,6 @@ void ZorvelAudioProcessor::gateNoise (std::array<float*, detectorChannels> wetDa
     historyCount = count;
     runningSum = sums;
     averageLevel = levels;
-}
-
-void ZorvelAudioProcessor::drawNoise (size_t numSamples)
-{
-    auto& power = *filterParameters.power;
-    auto& type = *filterParameters.type;
-    auto& cutoff = *filterParameters.cutoff;
-    const auto sampleRate = getSampleRate();
-
-    for (size_t n = 0; n < numSamples; ++n)
-    {
-        const auto white = noiseScale * random.nextFloat() - 1.0f;
-
-        if (!power.get())
-        {
-            noiseSamples[n] = white;
-            continue;
-        }
-
-        // The designs only depend on the sample rate, the type and the cutoff, so building the
-        // coefficients only when one of them changes gives the same values as a new design at
-        // every sample, without allocating on the audio thread.
-        const NoiseFilterDesign design{sampleRate, type.getIndex(), cutoff.get()};
-
-        if (!(design == noiseFilterDesign))
-            buildNoiseFilterCoefficients (design);
-
-        noiseSamples[n] = noiseFilter.processSample (white);
-    }
-}
-
-void ZorvelAudioProcessor::buildNoiseFilterCoefficients (const NoiseFilterDesign& design)
-{
-    noiseFilterDesign = design;
-
-    if (design.sampleRate <= 0.0)
-        return;
-
-    // Kept just below half the sample rate, where the first-order designs turn unstable.
-    const auto cutoff =
-        juce::jmin (design.cutoff, static_cast<float> (design.sampleRate * maximumCutoffRatio));
-
-    using Designs = juce::dsp::IIR::ArrayCoefficients<float>;
-    *noiseFilter.coefficients = design.type == lowPassIndex
-                                    ? Designs::makeFirstOrderLowPass (design.sampleRate, cutoff)
-                                    : Designs::makeFirstOrderHighPass (design.sampleRate, cutoff);
 }
 
 double ZorvelAudioProcessor::getLinearThreshold (float thresholdDecibels)

@@ -88,11 +88,11 @@ private:
     void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
     void runDetectorPass (const juce::dsp::AudioBlock<float>& wet,
                           const juce::AudioBuffer<float>& sidechain, int startSample);
+    void drawNoise (size_t numSamples);
+    void buildNoiseFilterCoefficients (const NoiseFilterDesign& design);
     template<size_t numChannels>
     void gateNoise (std::array<float*, detectorChannels> wetData,
                     std::array<const float*, detectorChannels> sidechainData, size_t numSamples);
-    void drawNoise (size_t numSamples);
-    void buildNoiseFilterCoefficients (const NoiseFilterDesign& design);
     double getLinearThreshold (float thresholdDecibels);
     void checkAverageLength();
     void resetAveraging (int newLength, int rowsToClear);
