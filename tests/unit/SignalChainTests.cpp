@@ -183,3 +183,32 @@ TEST (SignalChain, ProcessesBlocksLongerThanPreparedInPieces)
             ASSERT_EQ (inPieces.getSample (c, n), inOne.getSample (c, n))
                 << "channel " << c << ", sample " << n;
 }
+
+TEST (SignalChain, SurvivesHostsThatSkipOrBotchPreparation)
+{
+    juce::MidiBuffer midi;
+    const auto input = TestSignals::random (4, 64, 9, 0.5f);
+
+    {
+        SCOPED_TRACE ("a block before any prepareToPlay is left as it is");
+        ZorvelAudioProcessor processor;
+        auto buffer = input;
+        processor.processBlock (buffer, midi);
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int n = 0; n < buffer.getNumSamples(); ++n)
+                ASSERT_EQ (buffer.getSample (c, n), input.getSample (c, n));
+    }
+
+    {
+        SCOPED_TRACE ("prepared for blocks of no samples, the block goes through sample by sample");
+        ZorvelAudioProcessor processor;
+        processor.setRateAndBufferSizeDetails (sampleRate, 0);
+        processor.prepareToPlay (sampleRate, 0);
+        auto buffer = input;
+        processor.processBlock (buffer, midi);
+
+        EXPECT_TRUE (TestSignals::allFinite (buffer));
+        EXPECT_GT (buffer.getMagnitude (0, 0, buffer.getNumSamples()), 0.0f);
+    }
+}
