@@ -181,15 +181,33 @@ inline void typeIntoValueBox (juce::Slider& slider, const juce::String& text)
 }
 
 //==============================================================================
-/** True if any pixel of the area differs from the editor's background. */
-inline bool drawsInside (const juce::Image& image, juce::Rectangle<int> area)
+/** True if something brighter than the background and the faint separator is drawn inside the
+    area: the panels' texts are light grey or coloured on a dark ground. */
+inline bool drawsTextInside (const juce::Image& image, juce::Rectangle<int> area)
 {
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (image.getPixelAt (x, y) != PanelRendering::editorBackground)
+    constexpr float brighterThanSeparator = 0.3f;
+    const auto clipped = area.getIntersection (image.getBounds());
+
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > brighterThanSeparator)
                 return true;
 
     return false;
+}
+
+/** Every label of the panel and every knob's value box shows its text. */
+inline void expectAllTextDrawn (const juce::Component& panel, const juce::Image& image)
+{
+    for (auto* label : childrenOfType<juce::Label> (panel))
+        EXPECT_TRUE (drawsTextInside (image, label->getBounds())) << label->getText();
+
+    for (auto* slider : childrenOfType<juce::Slider> (panel))
+    {
+        auto* valueBox = childrenOfType<juce::Label> (*slider).at (0);
+        EXPECT_TRUE (drawsTextInside (image, valueBox->getBounds() + slider->getPosition()))
+            << valueBox->getText();
+    }
 }
 
 //==============================================================================
@@ -285,5 +303,163 @@ struct KnobBinding
         EXPECT_FLOAT_EQ (plainValueOf (parameter), value);
         EXPECT_EQ (host.gestures, 0);
     }
+};
+
+//==============================================================================
+/** One child of a control panel, in child order: a label with its text and font height, or a
+    knob (no text). */
+struct ExpectedChild
+{
+    const char* text;
+    float fontHeight;
+    juce::Rectangle<int> bounds;
+};
+
+/** The children in their order and places; the first is the title, the only label with a colour
+    of its own, while the captions take the look-and-feel's. */
+inline void expectChildren (const juce::Component& panel,
+                            const std::vector<ExpectedChild>& expected, juce::Colour titleColour)
+{
+    ASSERT_EQ (panel.getNumChildComponents(), static_cast<int> (expected.size()));
+
+    for (int i = 0; i < panel.getNumChildComponents(); ++i)
+    {
+        const auto& e = expected[static_cast<size_t> (i)];
+        auto* child = panel.getChildComponent (i);
+        SCOPED_TRACE (i);
+
+        EXPECT_EQ (child->getBounds(), e.bounds);
+        EXPECT_TRUE (child->isVisible());
+
+        auto* label = dynamic_cast<juce::Label*> (child);
+
+        if (label == nullptr)
+        {
+            EXPECT_NE (dynamic_cast<juce::Slider*> (child), nullptr);
+            EXPECT_STREQ (e.text, "");
+            continue;
+        }
+
+        EXPECT_EQ (label->getText(), e.text);
+        EXPECT_FLOAT_EQ (label->getFont().getHeight(), e.fontHeight);
+        EXPECT_EQ (label->getFont().getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+        EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
+
+        const bool isTitle = i == 0;
+        EXPECT_EQ (label->isColourSpecified (juce::Label::textColourId), isTitle);
+
+        if (isTitle)
+        {
+            EXPECT_EQ (label->findColour (juce::Label::textColourId), titleColour);
+        }
+    }
+}
+
+/** A knob's own values, as a panel sets it up. */
+struct ExpectedKnob
+{
+    double minimum, maximum, interval, value, doubleClickValue;
+    const char* valueText;
+    juce::uint32 textBoxBackground;
+    double valueAtHalfTravel;
+};
+
+inline void expectKnob (juce::Slider& slider, const ExpectedKnob& e)
+{
+    SCOPED_TRACE (e.valueText);
+
+    expectCommonKnobSetUp (slider);
+    EXPECT_DOUBLE_EQ (slider.getMinimum(), e.minimum);
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), e.maximum);
+    EXPECT_DOUBLE_EQ (slider.getInterval(), e.interval);
+    EXPECT_DOUBLE_EQ (slider.getValue(), e.value);
+    EXPECT_DOUBLE_EQ (slider.getDoubleClickReturnValue(), e.doubleClickValue);
+    EXPECT_EQ (slider.getTextFromValue (slider.getValue()), e.valueText);
+    EXPECT_EQ (slider.findColour (juce::Slider::textBoxBackgroundColourId),
+               juce::Colour (e.textBoxBackground));
+    EXPECT_NEAR (slider.proportionOfLengthToValue (0.5), e.valueAtHalfTravel, 1.0e-9);
+}
+
+/** Destroys a panel and checks, as each of its knobs goes, that the panel's timer had already
+    stopped and the knob had already let go of the panel's look-and-feel. */
+template<typename Panel> void expectTimerStopsAndKnobsLetGoFirst (std::unique_ptr<Panel> panel)
+{
+    struct DeletionWatch : juce::ComponentListener
+    {
+        void componentBeingDeleted (juce::Component& component) override
+        {
+            ++deleted;
+            timerStoppedFirst &= !timer->isTimerRunning();
+            lookReleasedFirst &=
+                dynamic_cast<CustomSliderUI*> (&component.getLookAndFeel()) == nullptr;
+        }
+
+        juce::Timer* timer = nullptr;
+        int deleted = 0;
+        bool timerStoppedFirst = true;
+        bool lookReleasedFirst = true;
+    };
+
+    DeletionWatch watch;
+    watch.timer = panel.get();
+    ASSERT_TRUE (panel->isTimerRunning());
+
+    const auto knobs = childrenOfType<juce::Slider> (*panel);
+
+    for (auto* knob : knobs)
+        knob->addComponentListener (&watch);
+
+    panel.reset();
+
+    EXPECT_EQ (watch.deleted, static_cast<int> (knobs.size()));
+    EXPECT_TRUE (watch.timerStoppedFirst);
+    EXPECT_TRUE (watch.lookReleasedFirst);
+}
+
+/** The separator of a control panel's paint: a faint line along the right edge over the middle
+    half of its height (x 183, y 34 to 101 on a 184 x 136 panel). */
+inline void expectSeparator (const juce::Image& image)
+{
+    const auto background = PanelRendering::editorBackground;
+    const auto x = image.getWidth() - 1;
+    const auto top = image.getHeight() / 4;
+    const auto bottom = top + image.getHeight() / 2;
+
+    EXPECT_GT (image.getPixelAt (x, top).getBrightness(), background.getBrightness());
+    EXPECT_GT (image.getPixelAt (x, bottom - 1).getBrightness(), background.getBrightness());
+    EXPECT_EQ (image.getPixelAt (x, top - 1), background);
+    EXPECT_EQ (image.getPixelAt (x, bottom), background);
+    EXPECT_EQ (image.getPixelAt (x - 1, image.getHeight() / 2), background);
+}
+
+//==============================================================================
+/** A panel on a fresh processor, with the host listening and the default look-and-feel fresh.
+    The test's constructor builds the panel with build(). */
+template<typename Panel> struct PanelFixture : ::testing::Test
+{
+    static constexpr int panelWidth = 184;
+    static constexpr int panelHeight = 136;
+
+    template<typename... Arguments> void build (Arguments&... arguments)
+    {
+        panel = std::make_unique<Panel> (arguments...);
+        panel->setSize (panelWidth, panelHeight);
+        host.clear();
+    }
+
+    juce::Slider& slider (size_t index) const
+    {
+        return *childrenOfType<juce::Slider> (*panel).at (index);
+    }
+
+    KnobBinding knob (size_t index, juce::RangedAudioParameter& parameter)
+    {
+        return {*panel, slider (index), parameter, host};
+    }
+
+    FreshDefaultLookAndFeel freshLook;
+    ZorvelAudioProcessor processor;
+    HostRecorder host{processor};
+    std::unique_ptr<Panel> panel;
 };
 } // namespace EditorTesting

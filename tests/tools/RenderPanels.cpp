@@ -5,6 +5,7 @@
 //     zorvel-render-panels <output directory>
 
 #include "editor/DetectorComponent.h"
+#include "editor/MixerComponent.h"
 #include "processor/ZorvelAudioProcessor.h"
 #include "support/PanelRendering.h"
 
@@ -26,6 +27,9 @@ void turnKnobsPartly (ZorvelAudioProcessor& processor)
     setPlain (*processor.detectorParameters.threshold, -20.0f);
     setPlain (*processor.detectorParameters.sensitivity, 0.5f);
     setPlain (*processor.detectorParameters.movingAverage, 256.0f);
+    setPlain (*processor.mixerParameters.pan, -0.5f);
+    setPlain (*processor.mixerParameters.mix, 0.25f);
+    setPlain (*processor.mixerParameters.level, -6.0f);
 }
 
 bool write (juce::Component& panel, const juce::File& directory, const juce::String& name)
@@ -53,7 +57,10 @@ bool writePanels (ZorvelAudioProcessor& processor, const juce::File& directory,
                   const juce::String& state)
 {
     DetectorComponent detector{processor, processor.detectorParameters};
-    return write (detector, directory, "detector-" + state);
+    MixerComponent mixer{processor.mixerParameters};
+
+    const auto detectorWritten = write (detector, directory, "detector-" + state);
+    return write (mixer, directory, "mixer-" + state) && detectorWritten;
 }
 } // namespace
 
