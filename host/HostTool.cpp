@@ -1,5 +1,6 @@
 // zorvel-host: a small command-line VST3 host for the Zorvel bundle.
 
+#include "ModuleFactory.h"
 #include "PluginLoader.h"
 #include "PluginReport.h"
 
@@ -33,9 +34,11 @@ PluginLoader::Result loadOrFail (const juce::File& bundle)
 void printInfo (const juce::ArgumentList& args)
 {
     const auto bundle = bundleFrom (args, 1);
+    const auto factory = ModuleFactory::read (bundle);
     auto loaded = loadOrFail (bundle);
 
     std::cout << "bundle: " << bundle.getFullPathName() << "\n"
+              << (factory ? factory->describe() : "factory: cannot be read\n")
               << PluginReport::describe (loaded.description, *loaded.instance);
 }
 } // namespace
