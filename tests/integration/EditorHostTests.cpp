@@ -29,6 +29,27 @@ bool containsPluginWindowOfEditorSize (unsigned long window)
     return false;
 }
 
+/** The window as the screen shows it, once the plug-in's view has painted its background. */
+juce::Image grabOncePainted (EditorWindow& window)
+{
+    constexpr int attempts = 40;
+    constexpr int pauseMilliseconds = 50;
+    juce::Image image;
+
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        image = X11Capture::grab (window.getNativeWindow());
+
+        if (image.isValid() &&
+            image.getPixelAt (editorWidth - 2, editorHeight - 2) == editorBackground)
+            break;
+
+        EditorWindow::pumpMessages (pauseMilliseconds);
+    }
+
+    return image;
+}
+
 std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
 {
     std::vector<float> values;
@@ -107,7 +128,7 @@ TEST_F (EditorHosting, OpensAFixedSizeViewShowingTheEditorBackground)
     EXPECT_EQ (window.getEditor()->getHeight(), editorHeight);
     EXPECT_TRUE (containsPluginWindowOfEditorSize (window.getNativeWindow()));
 
-    const auto image = X11Capture::grab (window.getNativeWindow());
+    const auto image = grabOncePainted (window);
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), editorWidth);
     EXPECT_EQ (image.getPixelAt (editorWidth - 2, editorHeight - 2), editorBackground);
