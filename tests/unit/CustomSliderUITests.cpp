@@ -280,7 +280,7 @@ struct EditorWindow
 };
 } // namespace
 
-TEST (CustomSliderUI, OutlinesAnEditableFocusedEditorTwiceAsThickInItsFocusedColour)
+TEST (CustomSliderUIOnScreen, OutlinesAnEditableFocusedEditorTwiceAsThickInItsFocusedColour)
 {
     CustomSliderUI look;
     EditorWindow window;
