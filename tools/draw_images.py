@@ -136,14 +136,14 @@ def down_double_arrow(c):
 
 
 def funnel(c):
-    c.polyline([(7, 11), (57, 11), (37.5, 33), (37.5, 51), (26.5, 57), (26.5, 33)], width=6,
-               closed=True)
+    c.polyline([(7, 11), (57, 11), (38, 33), (38, 55), (26, 55), (26, 33)], width=6, closed=True)
 
 
 def information(c):
     c.ring((32, 32), 26, width=6)
-    c.disc((32, 19.5), 4.5)
-    c.polyline([(32, 29), (32, 46)], width=7.5)
+    # The gap between dot and stem must survive the scaling down to 18 px.
+    c.disc((32, 18), 4.5)
+    c.polyline([(32, 31), (32, 46)], width=7.5)
 
 
 def keyboard(c):
