@@ -7,20 +7,20 @@
 
 namespace
 {
-const juce::Colour titleColour { 0xff00c3e3 };
+const juce::Colour titleColour{0xff00c3e3};
 
 // A translucent overlay tints the icon; an opaque one draws it as a silhouette.
 const juce::Colour iconTint = juce::Colours::white.withAlpha (0.8f);
-const juce::Colour powerOffSilhouette { 0xff9f9f9f };
+const juce::Colour powerOffSilhouette{0xff9f9f9f};
 
 // Exactly this value at the knob's middle, not the geometric mean of the range's ends.
 constexpr double cutoffMidPointHz = 632.455;
 constexpr double cutoffDefaultHz = 20000.0;
 
-const juce::Rectangle<int> powerButtonBounds { 8, 10, 18, 18 };
-const juce::Rectangle<int> typeButtonBounds { 46, 110, 18, 18 };
-const juce::Rectangle<int> cutoffLabelBounds { 64, 48, 56, 16 };
-const juce::Rectangle<int> cutoffSliderBounds { 60, 64, 64, 64 };
+const juce::Rectangle<int> powerButtonBounds{8, 10, 18, 18};
+const juce::Rectangle<int> typeButtonBounds{46, 110, 18, 18};
+const juce::Rectangle<int> cutoffLabelBounds{64, 48, 56, 16};
+const juce::Rectangle<int> cutoffSliderBounds{60, 64, 64, 64};
 
 std::unique_ptr<juce::DrawableImage> icon (const char* png, int pngSize, juce::Colour overlay)
 {
@@ -37,7 +37,7 @@ FilterComponent::FilterComponent (ZorvelAudioProcessor& processor, FilterParamet
 {
     CommonPanel::setUpTitleLabel (titleLabel, "Filter", titleColour);
     CommonPanel::setUpCaptionLabel (cutoffLabel, "Cutoff");
-    CommonPanel::addLabels (*this, { &titleLabel, &cutoffLabel });
+    CommonPanel::addLabels (*this, {&titleLabel, &cutoffLabel});
 
     setUpToggle (powerButton,
                  *icon (BinaryData::power_png, BinaryData::power_pngSize, powerOffSilhouette),
@@ -64,7 +64,7 @@ FilterComponent::FilterComponent (ZorvelAudioProcessor& processor, FilterParamet
 FilterComponent::~FilterComponent()
 {
     stopTimer();
-    CommonPanel::releaseKnobLook ({ &cutoffSlider });
+    CommonPanel::releaseKnobLook ({&cutoffSlider});
 }
 
 void FilterComponent::setUpToggle (juce::DrawableButton& button, const juce::Drawable& offImage,

@@ -45,8 +45,8 @@ private:
     juce::Label cutoffLabel;
 
     // Both buttons start off: they take the parameters' states at the first poll.
-    juce::DrawableButton powerButton { {}, juce::DrawableButton::ImageFitted };
-    juce::DrawableButton typeButton { {}, juce::DrawableButton::ImageFitted };
+    juce::DrawableButton powerButton{{}, juce::DrawableButton::ImageFitted};
+    juce::DrawableButton typeButton{{}, juce::DrawableButton::ImageFitted};
 
     // Declared before the slider: it must exist before the slider is set up and outlive it.
     CustomSliderUI customSliderUI;

@@ -5,21 +5,21 @@
 
 namespace
 {
-const juce::Colour initButtonBody { 0x01000100 }; // all but transparent, yet not fully so
-const juce::Colour initButtonText { 0xff9f9f9f };
-const juce::Colour aboutIconAtRest { 0xff9f9f9f };
+const juce::Colour initButtonBody{0x01000100}; // all but transparent, yet not fully so
+const juce::Colour initButtonText{0xff9f9f9f};
+const juce::Colour aboutIconAtRest{0xff9f9f9f};
 const juce::Colour aboutIconUnderPointer = juce::Colours::white.withAlpha (1.0f);
 
 constexpr float descriptionFontHeight = 12.0f;
 constexpr float nameFontHeight = 18.0f;
 
-const juce::Rectangle<int> initButtonBounds { 120, 44, 56, 18 };
-const juce::Rectangle<int> descriptionBounds { 8, 70, 168, 16 };
-const juce::Rectangle<int> nameBounds { 64, 86, 112, 24 };
-const juce::Rectangle<int> aboutButtonBounds { 158, 110, 18, 18 };
+const juce::Rectangle<int> initButtonBounds{120, 44, 56, 18};
+const juce::Rectangle<int> descriptionBounds{8, 70, 168, 16};
+const juce::Rectangle<int> nameBounds{64, 86, 112, 24};
+const juce::Rectangle<int> aboutButtonBounds{158, 110, 18, 18};
 
 // The address that ends the credit line; a reserved example domain, not a real site.
-const juce::String makerAddress { "https://hollinvar.example.com" };
+const juce::String makerAddress{"https://hollinvar.example.com"};
 
 // The factory values that Init restores. The moving-average length is left as it is.
 constexpr float factoryThreshold = -96.0f;
@@ -82,7 +82,7 @@ void InformationComponent::setUpLabels()
     nameLabel.setText ("Zorvel", juce::dontSendNotification);
     nameLabel.setFont (juce::Font (nameFontHeight));
 
-    for (auto* label : { &descriptionLabel, &nameLabel })
+    for (auto* label : {&descriptionLabel, &nameLabel})
     {
         label->setJustificationType (juce::Justification::centredRight);
         addAndMakeVisible (*label);
@@ -136,8 +136,8 @@ void InformationComponent::timerCallback() {}
 void InformationComponent::showAboutBox()
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, "Zorvel 0.9.1",
-                                            "Designed and developed by Hollinvar - Tessaly. "
-                                                + makerAddress,
+                                            "Designed and developed by Hollinvar - Tessaly. " +
+                                                makerAddress,
                                             "Close", nullptr, nullptr);
 }
 

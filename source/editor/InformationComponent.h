@@ -48,7 +48,7 @@ private:
     juce::Label descriptionLabel;
     juce::Label nameLabel;
     juce::TextButton initButton;
-    juce::DrawableButton aboutButton { {}, juce::DrawableButton::ImageFitted };
+    juce::DrawableButton aboutButton{{}, juce::DrawableButton::ImageFitted};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InformationComponent)
 };

@@ -43,7 +43,11 @@ struct HostRecorder : juce::AudioProcessorListener
         changes.push_back ({index, value});
     }
 
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            ++programChanges;
+    }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
     {
         ++gestures;
@@ -57,6 +61,7 @@ struct HostRecorder : juce::AudioProcessorListener
     {
         changes.clear();
         gestures = 0;
+        programChanges = 0;
     }
 
     struct Change
@@ -68,6 +73,7 @@ struct HostRecorder : juce::AudioProcessorListener
     juce::AudioProcessor& processor;
     std::vector<Change> changes;
     int gestures = 0;
+    int programChanges = 0;
 };
 
 /** A write from the host's side: the value changes, but no listener hears of it. */

@@ -5,7 +5,10 @@
 //     zorvel-render-panels <output directory>
 
 #include "editor/DetectorComponent.h"
+#include "editor/FilterComponent.h"
+#include "editor/InformationComponent.h"
 #include "editor/MixerComponent.h"
+#include "editor/ZorvelAudioProcessorEditor.h"
 #include "processor/ZorvelAudioProcessor.h"
 #include "support/PanelRendering.h"
 
@@ -30,11 +33,15 @@ void turnKnobsPartly (ZorvelAudioProcessor& processor)
     setPlain (*processor.mixerParameters.pan, -0.5f);
     setPlain (*processor.mixerParameters.mix, 0.25f);
     setPlain (*processor.mixerParameters.level, -6.0f);
+    setPlain (*processor.filterParameters.power, 0.0f);
+    setPlain (*processor.filterParameters.type, 1.0f);
+    setPlain (*processor.filterParameters.cutoff, 632.455f);
 }
 
 bool write (juce::Component& panel, const juce::File& directory, const juce::String& name)
 {
-    panel.setSize (panelWidth, panelHeight);
+    if (panel.getBounds().isEmpty())
+        panel.setSize (panelWidth, panelHeight);
 
     for (const auto& [suffix, scale] : {std::pair{"", 1.0f}, std::pair{"@4x", closeUpScale}})
     {
@@ -57,10 +64,28 @@ bool writePanels (ZorvelAudioProcessor& processor, const juce::File& directory,
                   const juce::String& state)
 {
     DetectorComponent detector{processor, processor.detectorParameters};
+    FilterComponent filter{processor, processor.filterParameters};
     MixerComponent mixer{processor.mixerParameters};
+    InformationComponent information{processor, processor.detectorParameters,
+                                     processor.filterParameters, processor.mixerParameters};
+    ZorvelAudioProcessorEditor editor{processor};
 
-    const auto detectorWritten = write (detector, directory, "detector-" + state);
-    return write (mixer, directory, "mixer-" + state) && detectorWritten;
+    // The filter's buttons take their parameters' states at the first poll.
+    filter.timerCallback();
+    for (auto* child : editor.getChildren())
+        if (auto* editorFilter = dynamic_cast<FilterComponent*> (child))
+            editorFilter->timerCallback();
+
+    auto written = true;
+    for (const auto& [panel, name] :
+         {std::pair<juce::Component*, const char*>{&detector, "detector-"},
+          {&filter, "filter-"},
+          {&mixer, "mixer-"},
+          {&information, "information-"},
+          {&editor, "editor-"}})
+        written = write (*panel, directory, name + state) && written;
+
+    return written;
 }
 } // namespace
 
