@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "CommonPanel.h"
+#include "ParameterBinding.h"
 
 namespace
 {
@@ -143,14 +144,14 @@ void InformationComponent::showAboutBox()
 
 void InformationComponent::restoreFactoryValues()
 {
-    *detectorParameters.threshold = factoryThreshold;
-    *detectorParameters.sensitivity = factorySensitivity;
+    ParameterBinding::assign (*detectorParameters.threshold, factoryThreshold);
+    ParameterBinding::assign (*detectorParameters.sensitivity, factorySensitivity);
     *filterParameters.power = factoryPower;
     *filterParameters.type = factoryType;
-    *filterParameters.cutoff = factoryCutoff;
-    *mixerParameters.pan = factoryPan;
-    *mixerParameters.mix = factoryMix;
-    *mixerParameters.level = factoryLevel;
+    ParameterBinding::assign (*filterParameters.cutoff, factoryCutoff);
+    ParameterBinding::assign (*mixerParameters.pan, factoryPan);
+    ParameterBinding::assign (*mixerParameters.mix, factoryMix);
+    ParameterBinding::assign (*mixerParameters.level, factoryLevel);
 
     audioProcessor.changeProgramName (0, {});
 }

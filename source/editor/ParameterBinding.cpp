@@ -44,10 +44,7 @@ void ParameterBinding::follow (juce::Button& button, const juce::AudioParameterC
 //==============================================================================
 void ParameterBinding::write (juce::AudioParameterFloat& parameter, const juce::Slider& slider)
 {
-    const auto value = static_cast<float> (slider.getValue());
-
-    if (!nearlyEqual (parameter.get(), value))
-        parameter = value;
+    assign (parameter, static_cast<float> (slider.getValue()));
 }
 
 void ParameterBinding::write (juce::AudioParameterInt& parameter, const juce::Slider& slider)
@@ -65,4 +62,10 @@ void ParameterBinding::write (juce::AudioParameterBool& parameter, const juce::B
 void ParameterBinding::write (juce::AudioParameterChoice& parameter, const juce::Button& button)
 {
     parameter = button.getToggleState() ? 1 : 0;
+}
+
+void ParameterBinding::assign (juce::AudioParameterFloat& parameter, float value)
+{
+    if (!nearlyEqual (parameter.get(), value))
+        parameter = value;
 }

@@ -18,4 +18,7 @@ struct ParameterBinding
     static void write (juce::AudioParameterInt& parameter, const juce::Slider& slider);
     static void write (juce::AudioParameterBool& parameter, const juce::Button& button);
     static void write (juce::AudioParameterChoice& parameter, const juce::Button& button);
+
+    /** The float parameter's assignment, with the value compared within one float step. */
+    static void assign (juce::AudioParameterFloat& parameter, float value);
 };
