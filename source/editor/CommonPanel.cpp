@@ -185,3 +185,12 @@ juce::Rectangle<int> CommonPanel::knobBounds (int column)
 {
     return {firstColumnX + column * columnWidth, knobTop, columnWidth, knobHeight};
 }
+
+std::unique_ptr<juce::DrawableImage> CommonPanel::createIcon (const char* png, int pngSize,
+                                                              juce::Colour overlay)
+{
+    auto icon = std::make_unique<juce::DrawableImage>();
+    icon->setImage (juce::ImageCache::getFromMemory (png, pngSize));
+    icon->setOverlayColour (overlay);
+    return icon;
+}

@@ -56,6 +56,11 @@ struct CommonPanel
     /** Centres the labels' text and adds them to the panel, in the order given. */
     static void addLabels (juce::Component& panel, std::initializer_list<juce::Label*> labels);
 
+    /** One of the embedded icons, tinted by its overlay colour: an opaque overlay draws the icon
+        as a silhouette in that colour, a translucent one paints the colour over it. */
+    static std::unique_ptr<juce::DrawableImage> createIcon (const char* png, int pngSize,
+                                                            juce::Colour overlay);
+
     /** The paint of a control panel: a faint separator along its right edge, then the
         look-and-feel settings. */
     static void paintControlPanel (juce::Graphics& g, juce::Component& panel);

@@ -22,13 +22,6 @@ const juce::Rectangle<int> typeButtonBounds{46, 110, 18, 18};
 const juce::Rectangle<int> cutoffLabelBounds{64, 48, 56, 16};
 const juce::Rectangle<int> cutoffSliderBounds{60, 64, 64, 64};
 
-std::unique_ptr<juce::DrawableImage> icon (const char* png, int pngSize, juce::Colour overlay)
-{
-    auto drawable = std::make_unique<juce::DrawableImage>();
-    drawable->setImage (juce::ImageCache::getFromMemory (png, pngSize));
-    drawable->setOverlayColour (overlay);
-    return drawable;
-}
 } // namespace
 
 FilterComponent::FilterComponent (ZorvelAudioProcessor& processor, FilterParameters& parameters)
@@ -39,16 +32,18 @@ FilterComponent::FilterComponent (ZorvelAudioProcessor& processor, FilterParamet
     CommonPanel::setUpCaptionLabel (cutoffLabel, "Cutoff");
     CommonPanel::addLabels (*this, {&titleLabel, &cutoffLabel});
 
-    setUpToggle (powerButton,
-                 *icon (BinaryData::power_png, BinaryData::power_pngSize, powerOffSilhouette),
-                 *icon (BinaryData::power_png, BinaryData::power_pngSize, iconTint),
-                 "When on, DSP is performed.");
+    setUpToggle (
+        powerButton,
+        *CommonPanel::createIcon (BinaryData::power_png, BinaryData::power_pngSize,
+                                  powerOffSilhouette),
+        *CommonPanel::createIcon (BinaryData::power_png, BinaryData::power_pngSize, iconTint),
+        "When on, DSP is performed.");
 
     setUpToggle (typeButton,
-                 *icon (BinaryData::decreasingConcaveDown_png,
-                        BinaryData::decreasingConcaveDown_pngSize, iconTint),
-                 *icon (BinaryData::increasingConcaveDown_png,
-                        BinaryData::increasingConcaveDown_pngSize, iconTint),
+                 *CommonPanel::createIcon (BinaryData::decreasingConcaveDown_png,
+                                           BinaryData::decreasingConcaveDown_pngSize, iconTint),
+                 *CommonPanel::createIcon (BinaryData::increasingConcaveDown_png,
+                                           BinaryData::increasingConcaveDown_pngSize, iconTint),
                  "Applies a low-pass or high-pass filter with a slope of 6 dB per octave.");
 
     CommonPanel::setUpRotarySlider (

@@ -32,14 +32,6 @@ constexpr float factoryPan = 0.0f;
 constexpr float factoryMix = 1.0f;
 constexpr float factoryLevel = 0.0f;
 
-std::unique_ptr<juce::DrawableImage> informationIcon (juce::Colour overlay)
-{
-    auto icon = std::make_unique<juce::DrawableImage>();
-    icon->setImage (juce::ImageCache::getFromMemory (BinaryData::information_png,
-                                                     BinaryData::information_pngSize));
-    icon->setOverlayColour (overlay);
-    return icon;
-}
 } // namespace
 
 InformationComponent::InformationComponent (ZorvelAudioProcessor& processor,
@@ -92,8 +84,10 @@ void InformationComponent::setUpLabels()
 
 void InformationComponent::setUpAboutButton()
 {
-    const auto underPointer = informationIcon (aboutIconUnderPointer);
-    const auto atRest = informationIcon (aboutIconAtRest);
+    const auto underPointer = CommonPanel::createIcon (
+        BinaryData::information_png, BinaryData::information_pngSize, aboutIconUnderPointer);
+    const auto atRest = CommonPanel::createIcon (BinaryData::information_png,
+                                                 BinaryData::information_pngSize, aboutIconAtRest);
 
     aboutButton.setImages (atRest.get(), underPointer.get());
     aboutButton.setClickingTogglesState (true);
