@@ -8,6 +8,8 @@ packages=(
     juce-modules-source juce-tools
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils openbox
+    # JUCE's Linux fonts read the typeface files directly: without one, no text is drawn.
+    fonts-dejavu-core
 )
 
 missing=()

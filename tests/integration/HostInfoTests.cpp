@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ModuleFactory.h"
 #include "Vst3State.h"
 #include "support/HostedZorvel.h"
 
@@ -22,6 +23,34 @@ const float normalisedDefaults[] = {0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.5f, 1.
 constexpr size_t processorStateSize = 138;
 const char juceTrailerMarker[] = "JUCEPrivateData";
 } // namespace
+
+TEST (HostedPlugin, FactoryPublishesTheComponentAndItsController)
+{
+    const auto factory = ModuleFactory::read (HostedZorvel::bundle());
+    ASSERT_TRUE (factory.has_value());
+
+    EXPECT_EQ (factory->vendor, "Hollinvar");
+    ASSERT_EQ (factory->classes.size(), 2u);
+
+    constexpr juce::uint32 manufacturerCode = 0x4D616E75; // 'Manu'
+    constexpr juce::uint32 pluginCode = 0x51616D74;       // 'Qamt'
+
+    const std::array<juce::uint32, 4> expectedIds[] = {
+        {0xABCDEF01, 0x9182FAEB, manufacturerCode, pluginCode},
+        {0xABCDEF01, 0x1234ABCD, manufacturerCode, pluginCode},
+    };
+    const char* const expectedCategories[] = {"Audio Module Class", "Component Controller Class"};
+
+    for (size_t index = 0; index < 2; ++index)
+    {
+        const auto& info = factory->classes[index];
+        EXPECT_EQ (info.category, expectedCategories[index]);
+        EXPECT_EQ (info.id, expectedIds[index]);
+        EXPECT_EQ (info.name, "Zorvel");
+        EXPECT_EQ (info.subCategories, "Fx");
+        EXPECT_EQ (info.version, "0.9.1");
+    }
+}
 
 TEST (HostedPlugin, PublishesItsIdentity)
 {
