@@ -19,7 +19,6 @@ constexpr double cutoffDefaultHz = 20000.0;
 
 const juce::Rectangle<int> powerButtonBounds{8, 10, 18, 18};
 const juce::Rectangle<int> typeButtonBounds{46, 110, 18, 18};
-const juce::Rectangle<int> cutoffLabelBounds{64, 48, 56, 16};
 const juce::Rectangle<int> cutoffSliderBounds{60, 64, 64, 64};
 
 } // namespace
@@ -85,7 +84,7 @@ void FilterComponent::resized()
     titleLabel.setBounds (CommonPanel::titleBounds());
     powerButton.setBounds (powerButtonBounds);
     typeButton.setBounds (typeButtonBounds);
-    cutoffLabel.setBounds (cutoffLabelBounds);
+    cutoffLabel.setBounds (CommonPanel::captionBounds (1)); // over the middle column
     cutoffSlider.setBounds (cutoffSliderBounds);
 }
 
