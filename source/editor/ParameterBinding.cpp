@@ -1,21 +1,6 @@
 #include "ParameterBinding.h"
 
-#include <cmath>
-#include <limits>
-
-namespace
-{
-/** Equal within one float step of the larger magnitude. JUCE 7's float assignment compares
-    exactly; a value that differs only by the rounding of the parameter's own normalised round
-    trip must not reach the host as a change. */
-bool nearlyEqual (float a, float b)
-{
-    const auto difference = std::abs (a - b);
-    return difference <= std::numeric_limits<float>::min() ||
-           difference <=
-               std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
-}
-} // namespace
+#include "../processor/StateAttributes.h"
 
 //==============================================================================
 void ParameterBinding::follow (juce::Slider& slider, const juce::AudioParameterFloat& parameter)
@@ -66,6 +51,5 @@ void ParameterBinding::write (juce::AudioParameterChoice& parameter, const juce:
 
 void ParameterBinding::assign (juce::AudioParameterFloat& parameter, float value)
 {
-    if (!nearlyEqual (parameter.get(), value))
-        parameter = value;
+    StateAttributes::assignFloat (parameter, value);
 }

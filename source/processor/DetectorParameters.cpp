@@ -37,7 +37,9 @@ void DetectorParameters::loadFrom (const juce::XmlElement& state)
 {
     using namespace StateAttributes;
 
-    *threshold = static_cast<float> (readDouble (state, *threshold, fallbackThreshold));
-    *sensitivity = static_cast<float> (readDouble (state, *sensitivity, fallbackSensitivity));
+    assignFloat (*threshold,
+                 static_cast<float> (readDouble (state, *threshold, fallbackThreshold)));
+    assignFloat (*sensitivity,
+                 static_cast<float> (readDouble (state, *sensitivity, fallbackSensitivity)));
     *movingAverage = truncateToInt (readDouble (state, *movingAverage, fallbackMovingAverage));
 }

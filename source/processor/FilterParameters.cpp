@@ -38,5 +38,5 @@ void FilterParameters::loadFrom (const juce::XmlElement& state)
 
     *power = readInt (state, *power, fallbackPower) != 0;
     *type = readInt (state, *type, fallbackType);
-    *cutoff = static_cast<float> (readDouble (state, *cutoff, fallbackCutoff));
+    assignFloat (*cutoff, static_cast<float> (readDouble (state, *cutoff, fallbackCutoff)));
 }

@@ -36,7 +36,7 @@ void MixerParameters::loadFrom (const juce::XmlElement& state)
 {
     using namespace StateAttributes;
 
-    *pan = static_cast<float> (readDouble (state, *pan, fallbackPan));
-    *mix = static_cast<float> (readDouble (state, *mix, fallbackMix));
-    *level = static_cast<float> (readDouble (state, *level, fallbackLevel));
+    assignFloat (*pan, static_cast<float> (readDouble (state, *pan, fallbackPan)));
+    assignFloat (*mix, static_cast<float> (readDouble (state, *mix, fallbackMix)));
+    assignFloat (*level, static_cast<float> (readDouble (state, *level, fallbackLevel)));
 }

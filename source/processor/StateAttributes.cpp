@@ -3,6 +3,18 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+/** Equal within one float step of the larger magnitude, as JUCE 8's approximatelyEqual. */
+bool nearlyEqual (float a, float b)
+{
+    const auto difference = std::abs (a - b);
+    return difference <= std::numeric_limits<float>::min() ||
+           difference <=
+               std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
+}
+} // namespace
+
 namespace StateAttributes
 {
 void writeDouble (juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
@@ -32,6 +44,12 @@ int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& pa
              int fallback)
 {
     return state.getIntAttribute (parameter.getParameterID(), fallback);
+}
+
+void assignFloat (juce::AudioParameterFloat& parameter, float value)
+{
+    if (!nearlyEqual (parameter.get(), value))
+        parameter = value;
 }
 
 int truncateToInt (double value)

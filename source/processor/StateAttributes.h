@@ -18,6 +18,12 @@ double readDouble (const juce::XmlElement& state, const juce::RangedAudioParamet
 int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
              int fallback);
 
+/** Assigns the value through the parameter's assignment unless it lies within one float step
+    of the current value. JUCE 7's float assignment compares exactly, so a value that differs
+    only by a rounding would reach the host as a change; JUCE 8 compares within this step. The
+    state loader and the editor's panels share it. */
+void assignFloat (juce::AudioParameterFloat& parameter, float value);
+
 /** Narrows a stored double to float and truncates it toward zero, first limiting it to the
     range of int so that no value, however large, reaches an undefined conversion. */
 int truncateToInt (double value);

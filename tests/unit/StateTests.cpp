@@ -320,3 +320,53 @@ TEST_F (SavedState, LengthFieldLimitsWhatIsRead)
     load (blobWith (text, stateMagic, static_cast<juce::int32> (first.getNumBytesAsUTF8())));
     EXPECT_FLOAT_EQ (processor.mixerParameters.mix->get(), 0.5f);
 }
+
+TEST_F (SavedState, FloatsOneStepAwayNotifyNoOneAndRealChangesNotifyOnce)
+{
+    setNonDefaultValues();
+    const auto saved = save();
+
+    const auto floatParameter = [this](const juce::String& attribute) -> auto&
+    {
+        return dynamic_cast<juce::AudioParameterFloat&> (
+            *processor.getParameters()[attribute.getIntValue()]);
+    };
+
+    std::map<juce::String, float> current; // the float parameters' values by attribute
+
+    for (const auto* attribute : {"0", "1", "5", "6", "7", "8"})
+        current[attribute] = floatParameter (attribute).get();
+
+    const auto stateWith = [&saved] (const std::map<juce::String, float>& values)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(),
+                                                           static_cast<int> (saved.getSize()));
+
+        for (const auto& [attribute, value] : values)
+            xml->setAttribute (attribute, static_cast<double> (value));
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return block;
+    };
+
+    for (const auto towards :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
+    {
+        auto nudged = current;
+
+        for (auto& entry : nudged)
+            entry.second = std::nextafter (entry.second, towards);
+
+        notifications.count = 0;
+        load (stateWith (nudged));
+        EXPECT_EQ (notifications.count, 0);
+
+        for (const auto& [attribute, value] : current)
+            EXPECT_EQ (floatParameter (attribute).get(), value) << attribute;
+    }
+
+    load (stateWith ({{"7", 0.75f}}));
+    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (floatParameter ("7").get(), 0.75f);
+}
