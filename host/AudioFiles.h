@@ -2,7 +2,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-/** Reading and writing the WAV files of the render and example commands. */
+/** Whole audio files in memory, for the example command and for tests: reading checks the file
+    as AudioFileInput does, writing replaces the file only with a finished one. */
 class AudioFiles
 {
 public:
@@ -15,7 +16,7 @@ public:
     /** Reads a whole WAV or AIFF file. */
     static juce::Result read (const juce::File& file, Audio& audio);
 
-    /** Writes a WAV file: 32-bit float unless another bit depth is given; replaces the file. */
+    /** Writes a WAV file: 32-bit float unless another bit depth is given. */
     static juce::Result write (const juce::File& file, const juce::AudioBuffer<float>& samples,
                                double sampleRate, int bitsPerSample = 32);
 };

@@ -62,6 +62,20 @@ void collectNested (Display* display, Window window, std::vector<juce::Rectangle
 }
 } // namespace
 
+juce::Result X11Capture::checkDisplay()
+{
+    const auto name = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+
+    if (name.isEmpty())
+        return juce::Result::fail ("No X display: DISPLAY is not set");
+
+    if (openDisplay() == nullptr)
+        return juce::Result::fail ("Cannot open the X display \"" + name +
+                                   "\": is an X server running there?");
+
+    return juce::Result::ok();
+}
+
 juce::Image X11Capture::grab (unsigned long window)
 {
     auto display = openDisplay();

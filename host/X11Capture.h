@@ -10,6 +10,9 @@
 class X11Capture
 {
 public:
+    /** Whether an X server answers at DISPLAY; on failure the result says what is missing. */
+    static juce::Result checkDisplay();
+
     /** The window's contents as the screen shows them; an invalid image when it cannot be read. */
     static juce::Image grab (unsigned long window);
 
