@@ -4,39 +4,80 @@
 # JUCE's X11 code expects the window manager's atoms (WM_PROTOCOLS, _NET_WM_STATE and so on)
 # to exist; a bare Xvfb has none and forgets interned atoms whenever its last client leaves.
 # A small window manager stays connected for the whole run and provides them.
+#
+# The server picks a free display number itself (-displayfd), so runs started at once never
+# share a server. If the server or the window manager does not come up, the script says so and
+# fails without running the command.
 set -euo pipefail
 
 if [[ -n "${ZORVEL_KEEP_DISPLAY:-}" && -n "${DISPLAY:-}" ]]; then
     exec "$@"
 fi
 
-display_number=$((90 + RANDOM % 100))
-while [[ -e "/tmp/.X11-unix/X${display_number}" || -e "/tmp/.X${display_number}-lock" ]]; do
-    display_number=$((display_number + 1))
-done
+startup_seconds=30
 
-export DISPLAY=":${display_number}"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+work_dir="$(mktemp -d "${TMPDIR:-/tmp}/zorvel-display.XXXXXX")"
+xvfb_pid=""
 wm_pid=""
 
 cleanup() {
     [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    [[ -n "$wm_pid" ]] && wait "$wm_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work_dir"
 }
 trap cleanup EXIT
 
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+fail() {
+    echo "with-display.sh: $1" >&2
+    if [[ -s "$2" ]]; then
+        echo "with-display.sh: the last lines of its output:" >&2
+        tail -n 20 "$2" >&2
+    fi
+    exit 1
+}
+
+# Xvfb writes the display number to the descriptor once it accepts connections.
+: >"$work_dir/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+    3>"$work_dir/display" >"$work_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+
+display_number=""
+for _ in $(seq 1 $((startup_seconds * 10))); do
+    if IFS= read -r line <"$work_dir/display" && [[ "$line" =~ ^[0-9]+$ ]]; then
+        display_number="$line"
+        break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb exited before it was ready" "$work_dir/xvfb.log"
     sleep 0.1
 done
+[[ -n "$display_number" ]] || fail "Xvfb did not start within ${startup_seconds} s" "$work_dir/xvfb.log"
 
-openbox --sm-disable >/dev/null 2>&1 &
+export DISPLAY=":${display_number}"
+
+openbox --sm-disable >"$work_dir/openbox.log" 2>&1 &
 wm_pid=$!
 
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The window manager is there once the root window names its check window and that window
+# names the manager back (the EWMH handshake).
+window_manager_ready() {
+    local check
+    check="$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*')" ||
+        return 1
+    xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -q '='
+}
+
+ready=""
+for _ in $(seq 1 $((startup_seconds * 10))); do
+    if window_manager_ready; then
+        ready=yes
+        break
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited on $DISPLAY before it was ready" "$work_dir/openbox.log"
     sleep 0.1
 done
+[[ -n "$ready" ]] || fail "openbox did not come up on $DISPLAY within ${startup_seconds} s" "$work_dir/openbox.log"
 
 "$@"
