@@ -1,0 +1,387 @@
+// The zorvel-host tool as a user runs it, with bad files and bad command lines: a one-line
+// message and a non-zero exit, never a signal, and no output file touched.
+
+#include <gtest/gtest.h>
+
+#include "AudioFiles.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+constexpr int failureExit = 1;
+constexpr int wrongCommandLineExit = 2;
+constexpr double sampleRate = 48000.0;
+constexpr int frames = 2000;
+
+juce::File bundle()
+{
+    // The build hands us the directory of the module's binary, two levels below the bundle.
+    return juce::File (ZORVEL_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    int signal = 0;
+    juce::StringArray errorLines;
+    juce::String output;
+};
+
+/** The environment for the tool: this one, with DISPLAY replaced or (given empty) removed. */
+std::vector<std::string> environmentWith (const std::optional<juce::String>& display)
+{
+    std::vector<std::string> entries;
+
+    for (auto** entry = environ; *entry != nullptr; ++entry)
+        if (!display || !juce::String (*entry).startsWith ("DISPLAY="))
+            entries.emplace_back (*entry);
+
+    if (display && display->isNotEmpty())
+        entries.push_back ("DISPLAY=" + display->toStdString());
+
+    return entries;
+}
+
+std::vector<char*> pointersTo (std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+
+    for (auto& word : words)
+        pointers.push_back (word.data());
+
+    pointers.push_back (nullptr);
+    return pointers;
+}
+
+/** The child's wait status; a child that hangs is killed, so that it shows as a signal. */
+int waitFor (pid_t child)
+{
+    constexpr int patienceMilliseconds = 60000, pauseMilliseconds = 10;
+    int status = 0;
+
+    for (int waited = 0; ::waitpid (child, &status, WNOHANG) == 0; waited += pauseMilliseconds)
+    {
+        if (waited > patienceMilliseconds)
+            ::kill (child, SIGKILL);
+
+        juce::Thread::sleep (pauseMilliseconds);
+    }
+
+    return status;
+}
+
+/** Runs zorvel-host with the arguments in the directory, optionally under a file-size limit
+    and with another DISPLAY. Everything the child needs is prepared before the fork. */
+ToolRun runTool (const juce::File& directory, const juce::StringArray& arguments,
+                 std::optional<rlim_t> fileSizeLimit = {},
+                 const std::optional<juce::String>& display = {})
+{
+    const auto out = directory.getChildFile (".tool-out"),
+               err = directory.getChildFile (".tool-err");
+    const auto where = directory.getFullPathName().toStdString();
+    const auto outPath = out.getFullPathName().toStdString();
+    const auto errPath = err.getFullPathName().toStdString();
+    std::vector<std::string> words{ZORVEL_HOST_TOOL};
+
+    for (const auto& argument : arguments)
+        words.push_back (argument.toStdString());
+
+    auto environment = environmentWith (display);
+    const auto argv = pointersTo (words), envp = pointersTo (environment);
+    const rlimit limit{fileSizeLimit.value_or (RLIM_INFINITY),
+                       fileSizeLimit.value_or (RLIM_INFINITY)};
+
+    const auto child = ::fork();
+
+    if (child == 0)
+    {
+        constexpr int notStarted = 127;
+        const auto created = O_WRONLY | O_CREAT | O_TRUNC;
+
+        if (::chdir (where.c_str()) != 0 ||
+            ::dup2 (::open (outPath.c_str(), created, 0644), 1) < 0 ||
+            ::dup2 (::open (errPath.c_str(), created, 0644), 2) < 0 ||
+            (fileSizeLimit && ::setrlimit (RLIMIT_FSIZE, &limit) != 0))
+            ::_exit (notStarted);
+
+        ::execve (argv[0], argv.data(), envp.data());
+        ::_exit (notStarted);
+    }
+
+    const auto status = waitFor (child);
+    ToolRun run;
+    run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    run.signal = WIFSIGNALED (status) ? WTERMSIG (status) : 0;
+    run.errorLines.addLines (err.loadFileAsString().trimEnd());
+    run.output = out.loadFileAsString();
+    out.deleteFile();
+    err.deleteFile();
+    return run;
+}
+
+/** The bytes of a 16-bit (or other) PCM WAV file whose header may say what the data is not. */
+struct WavBytes
+{
+    int channels = 2;
+    int sampleRate = 48000;
+    int bitsPerSample = 16;
+    int formatTag = 1;
+    int framesHeld = 64;
+    std::optional<juce::uint32> dataSize; // what the header claims; the data held by default
+
+    juce::MemoryBlock make() const
+    {
+        const auto bytesPerFrame = channels * bitsPerSample / 8;
+        const auto heldBytes = static_cast<size_t> (framesHeld * bytesPerFrame);
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (static_cast<int> (36 + heldBytes));
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort (static_cast<short> (formatTag));
+        out.writeShort (static_cast<short> (channels));
+        out.writeInt (sampleRate);
+        out.writeInt (sampleRate * bytesPerFrame);
+        out.writeShort (static_cast<short> (bytesPerFrame));
+        out.writeShort (static_cast<short> (bitsPerSample));
+        out.write ("data", 4);
+        out.writeInt (static_cast<int> (dataSize.value_or (static_cast<juce::uint32> (heldBytes))));
+        out.writeRepeatedByte (1, heldBytes);
+        return out.getMemoryBlock();
+    }
+};
+
+class HostTool : public ::testing::Test
+{
+protected:
+    HostTool()
+    {
+        directory.createDirectory();
+        writeTone ("in.wav", 2, frames);
+        writeTone ("mono.wav", 1, frames);
+        output.replaceWithText ("the previous output");
+    }
+
+    ~HostTool() override { directory.deleteRecursively(); }
+
+    void writeTone (const juce::String& name, int channels, int length)
+    {
+        juce::AudioBuffer<float> samples (channels, length);
+
+        for (int c = 0; c < channels; ++c)
+            for (int n = 0; n < length; ++n)
+                samples.setSample (c, n, 0.5f * std::sin (0.01f * static_cast<float> (n)));
+
+        ASSERT_TRUE (
+            AudioFiles::write (directory.getChildFile (name), samples, sampleRate).wasOk());
+    }
+
+    void writeBytes (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        ASSERT_TRUE (
+            directory.getChildFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    ToolRun render (juce::StringArray arguments)
+    {
+        arguments.insert (0, "render");
+        arguments.add ("--bundle=" + bundle().getFullPathName());
+        return runTool (directory, arguments);
+    }
+
+    /** No file but the inputs and the untouched output: no temporary file is left behind. */
+    void expectOutputUntouched()
+    {
+        EXPECT_EQ (output.loadFileAsString(), "the previous output");
+        EXPECT_EQ (directory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
+    }
+
+    const juce::File directory = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                     .getNonexistentChildFile ("zorvel-host-tool", {}, false);
+    const juce::File output = directory.getChildFile ("out.wav");
+};
+
+::testing::AssertionResult failedInOneLine (const ToolRun& run, int exitCode,
+                                            const juce::String& expected)
+{
+    if (run.signal != 0)
+        return ::testing::AssertionFailure() << "ended by signal " << run.signal;
+
+    if (run.exitCode != exitCode)
+        return ::testing::AssertionFailure()
+               << "exit " << run.exitCode << ": " << run.errorLines.joinIntoString ("\n");
+
+    // A wrong command line adds the command's usage on a second line.
+    const auto expectedLines = exitCode == wrongCommandLineExit ? 2 : 1;
+
+    if (run.errorLines.size() != expectedLines || !run.errorLines[0].contains (expected) ||
+        (expectedLines == 2 && !run.errorLines[1].startsWith ("Usage: zorvel-host ")))
+        return ::testing::AssertionFailure()
+               << "stderr:\n"
+               << run.errorLines.joinIntoString ("\n") << "\nexpected: " << expected;
+
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F (HostTool, RefusesInputFilesItCannotTrustInOneLine)
+{
+    struct Case
+    {
+        const char* name;
+        WavBytes wav;
+        const char* message;
+        bool asSidechain = false;
+    };
+
+    const Case cases[] = {
+        {"32768 channels", {32768, 48000, 16, 1, 1}, "claims 32768 channels"},
+        {"65535 channels", {65535, 48000, 16, 1, 1}, "claims 65535 channels"},
+        {"2000 channels", {2000, 48000, 32, 3, 2}, "claims 2000 channels"},
+        {"4 GB of data",
+         {2, 48000, 16, 1, 64, 0xfffffff0u},
+         "ends after 64 of the 1073741820 frames"},
+        {"truncated", {2, 48000, 16, 1, 1000, 48000 * 4}, "ends after 1000 of the 48000 frames"},
+        {"truncated sidechain", {2, 48000, 16, 1, 1000, 48000 * 4}, "ends after 1000 of", true},
+        {"12-bit samples", {2, 48000, 12}, "12-bit integer samples"},
+        {"16-bit floats", {2, 48000, 16, 3}, "16-bit floating-point samples"},
+        {"no sample rate", {2, 0}, "no WAV or AIFF file"},
+        {"no channels", {0}, "no WAV or AIFF file"},
+        {"three channels", {3}, "one or two channels, not 3"},
+        {"sidechain at another rate", {2, 44100}, "The sidechain runs at 44100 Hz", true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeBytes ("bad.wav", c.wav.make());
+        const auto run = c.asSidechain ? render ({"in.wav", "bad.wav", "out.wav"})
+                                       : render ({"bad.wav", "none", "out.wav"});
+        EXPECT_TRUE (failedInOneLine (run, failureExit, c.message));
+        expectOutputUntouched();
+    }
+
+    directory.getChildFile ("bad.wav").replaceWithText ("RIFF, but no more\n");
+    EXPECT_TRUE (failedInOneLine (render ({"bad.wav", "none", "out.wav"}), failureExit,
+                                  "no WAV or AIFF file"));
+    EXPECT_TRUE (
+        failedInOneLine (render ({"missing.wav", "none", "out.wav"}), failureExit, "No file"));
+    expectOutputUntouched();
+}
+
+TEST_F (HostTool, AnswersAWrongCommandLineWithItsUsageAndExitCodeTwo)
+{
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* message;
+    } cases[] = {
+        {{"--block=2147483647"}, "--block takes a whole number of samples from 1 to 8192"},
+        {{"--block=4294967297"}, "not \"4294967297\""},
+        {{"--block=abc"}, "not \"abc\""},
+        {{"--block=0"}, "not \"0\""},
+        {{"--block=64x"}, "not \"64x\""},
+        {{"Level=1-2e+."}, "Level takes a number from -100 to 12, not \"1-2e+.\""},
+        {{"Mix=nan"}, "Mix takes a number from 0 to 1, not \"nan\""},
+        {{"Mix=1.5"}, "Mix=1.5 is out of range: Mix takes a number from 0 to 1"},
+        {{"Cutoff=19"}, "Cutoff=19 is out of range"},
+        {{"MovingAverage=2.5"}, "MovingAverage takes a whole number from 1 to 1024"},
+        {{"Type=7"}, "Type takes \"LP 6dB\" or \"HP 6dB\", not \"7\""},
+        {{"Power=2"}, "Power takes on or off"},
+        {{"Cutof=100"}, "No parameter \"Cutof\""},
+        {{"--frobnicate"}, "Unknown option --frobnicate"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        juce::StringArray arguments{"in.wav", "none", "out.wav"};
+        arguments.addArray (c.arguments);
+        EXPECT_TRUE (failedInOneLine (render (arguments), wrongCommandLineExit, c.message));
+        expectOutputUntouched();
+    }
+
+    EXPECT_TRUE (failedInOneLine (render ({"in.wav", "out.wav"}), wrongCommandLineExit,
+                                  "render takes an input, a sidechain (or none) and an output"));
+    EXPECT_TRUE (failedInOneLine (runTool (directory, {"snapshot"}), wrongCommandLineExit,
+                                  "snapshot takes an output file"));
+
+    for (const auto& arguments : {juce::StringArray(), juce::StringArray ("frobnicate")})
+    {
+        const auto run = runTool (directory, arguments);
+        EXPECT_EQ (run.exitCode, wrongCommandLineExit);
+        EXPECT_TRUE (run.output.isEmpty());
+        EXPECT_TRUE (run.errorLines.contains ("Usage: zorvel-host <command> [arguments]"));
+    }
+
+    const auto help = runTool (directory, {"--help"});
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.contains ("  snapshot <out.png> [bundle]\n      Opens"));
+}
+
+TEST_F (HostTool, ReplacesOnlyARegularFileAndOnlyWithAFinishedOne)
+{
+    const auto fifo = directory.getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto folder = directory.getChildFile ("folder");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    for (const auto& target : {fifo, folder})
+    {
+        SCOPED_TRACE (target.getFileName().toStdString());
+        EXPECT_TRUE (failedInOneLine (render ({"in.wav", "none", target.getFileName()}),
+                                      failureExit, "exists and is not a regular file"));
+        EXPECT_TRUE (failedInOneLine (runTool (directory, {"snapshot", target.getFileName()}),
+                                      failureExit, "exists and is not a regular file"));
+    }
+
+    struct stat status;
+    ASSERT_EQ (::stat (fifo.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_TRUE (S_ISFIFO (status.st_mode));
+    EXPECT_TRUE (folder.isDirectory());
+    fifo.deleteFile();
+    folder.deleteFile();
+
+    // Past the file-size limit the write fails; the previous output stays as it was.
+    constexpr rlim_t smallerThanTheOutput = 4096;
+    const auto limited =
+        runTool (directory,
+                 {"render", "in.wav", "none", "out.wav", "--bundle=" + bundle().getFullPathName()},
+                 smallerThanTheOutput);
+    EXPECT_TRUE (failedInOneLine (limited, failureExit, "Cannot write"));
+    expectOutputUntouched();
+
+    // A finished render replaces it, through a symbolic link to it as well.
+    const auto link = directory.getChildFile ("link.wav");
+    ASSERT_TRUE (output.createSymbolicLink (link, true));
+    const auto run = render ({"mono.wav", "in.wav", "link.wav", "Mix=0.5"});
+    ASSERT_EQ (run.exitCode, 0) << run.errorLines.joinIntoString ("\n");
+    EXPECT_TRUE (run.output.contains ("Mix = 0.50"));
+    EXPECT_TRUE (link.isSymbolicLink());
+
+    AudioFiles::Audio rendered;
+    ASSERT_TRUE (AudioFiles::read (output, rendered).wasOk());
+    EXPECT_EQ (rendered.samples.getNumChannels(), 1);
+    EXPECT_EQ (rendered.samples.getNumSamples(), frames);
+}
+
+TEST_F (HostTool, SnapshotWithoutAUsableDisplaySaysSoInOneLine)
+{
+    EXPECT_TRUE (failedInOneLine (runTool (directory, {"snapshot", "out.png"}, {}, ""), failureExit,
+                                  "DISPLAY is not set"));
+    EXPECT_TRUE (failedInOneLine (runTool (directory, {"snapshot", "out.png"}, {}, ":4095"),
+                                  failureExit, "Cannot open the X display \":4095\""));
+    EXPECT_FALSE (directory.getChildFile ("out.png").exists());
+}
