@@ -21,10 +21,11 @@ xvfb_pid=""
 wm_pid=""
 
 cleanup() {
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    [[ -n "$wm_pid" ]] && wait "$wm_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && wait "$xvfb_pid" 2>/dev/null || true
+    local pid
+    for pid in $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work_dir"
 }
 trap cleanup EXIT

@@ -12,6 +12,7 @@ trap 'rm -rf "$results"' EXIT
 
 pids=()
 for run in $(seq 1 "$runs"); do
+    # shellcheck disable=SC2016 # DISPLAY is the private one, expanded inside
     env -u ZORVEL_KEEP_DISPLAY "$with_display" \
         sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && echo "$DISPLAY"' \
         >"$results/$run" 2>&1 &
