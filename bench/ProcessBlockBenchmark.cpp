@@ -60,7 +60,8 @@ private:
 
 void finish (benchmark::State& state)
 {
-    state.counters["ns/frame"] =
+    // Rate counters divide by CPU time; the summary after the table uses CPU time too.
+    state.counters["CPU time/frame"] =
         benchmark::Counter (static_cast<double> (state.iterations() * blockSize),
                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -170,7 +171,8 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    RatioReporter reporter (blockSize);
+    // The display Google Benchmark would choose from its flags; the library owns it.
+    RatioReporter reporter (*benchmark::CreateDefaultDisplayReporter(), blockSize);
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;
