@@ -23,6 +23,23 @@ bool isSupportedDepth (const juce::AudioFormatReader& reader)
     }
 }
 
+/** A WAV or AIFF reader on the stream, which it owns only when it was created. */
+std::unique_ptr<juce::AudioFormatReader> readerFor (juce::InputStream& stream)
+{
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+
+    for (auto* format :
+         {static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff)})
+        if (stream.setPosition (0))
+            if (std::unique_ptr<juce::AudioFormatReader> reader (
+                    format->createReaderFor (&stream, false));
+                reader != nullptr)
+                return reader;
+
+    return {};
+}
+
 bool isRegularFile (const juce::File& file)
 {
     struct stat status;
@@ -94,23 +111,14 @@ juce::Result AudioFileInput::open (const juce::File& file, std::unique_ptr<Audio
     if (source == nullptr)
         return juce::Result::fail ("Cannot open " + path);
 
-    auto* const counting = new CountingStream (std::move (source));
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::WavAudioFormat wav;
-    juce::AiffAudioFormat aiff;
-
-    for (auto* format :
-         {static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff)})
-        if (reader == nullptr && counting->setPosition (0))
-            reader.reset (format->createReaderFor (counting, false));
+    auto counting = std::make_unique<CountingStream> (std::move (source));
+    auto reader = readerFor (*counting);
 
     if (reader == nullptr)
-    {
-        delete counting;
         return juce::Result::fail (path + " is no WAV or AIFF file that can be read");
-    }
 
-    input.reset (new AudioFileInput (file, std::move (reader), *counting));
+    // The reader owns its stream from here on.
+    input.reset (new AudioFileInput (file, std::move (reader), *counting.release()));
 
     auto checked = input->checkHeader();
 

@@ -29,13 +29,15 @@ Commands:
 
   render <input.wav> <sidechain.wav|none> <output.wav> [Name=value ...]
          [--bundle=<path>] [--block=<samples>]
-      Runs a main-input WAV file and a sidechain WAV file (or none) through the
-      bundle and writes the output as a 32-bit float WAV file. Parameters go by
-      their own names without spaces, in any letter case: DetectThreshold (dB),
-      Sensitivity (0 to 1), MovingAverage (samples), Power (on/off), Type
-      ("LP 6dB" or "HP 6dB"), Cutoff (Hz), Pan (-1 to 1), Mix (0 to 1) and
-      Level (dB). A value outside its parameter's range is refused. The block
-      size is {default} samples unless given, from 1 to {largest}.
+      Runs a main-input WAV (or AIFF) file and a sidechain file (or none)
+      through the bundle and writes the output as a 32-bit float WAV file, a
+      block at a time. A header the reader cannot trust and a file shorter
+      than its header says are refused. Parameters go by their own names
+      without spaces, in any letter case: DetectThreshold (dB), Sensitivity
+      (0 to 1), MovingAverage (samples), Power (on/off), Type ("LP 6dB" or
+      "HP 6dB"), Cutoff (Hz), Pan (-1 to 1), Mix (0 to 1) and Level (dB). A
+      value outside its parameter's range is refused. The block size is
+      {default} samples unless given, from 1 to {largest}.
 
   example <directory>
       Writes the example's input: tone.wav, a steady tone, and pulses.wav, a
@@ -62,7 +64,6 @@ juce::String help()
 struct Command
 {
     const char* name;
-    const char* arguments;
     void (*run) (const juce::ArgumentList&);
 };
 
@@ -281,10 +282,10 @@ void writeSnapshot (const juce::ArgumentList& args)
 
 //==============================================================================
 const Command commands[] = {
-    {"info", infoArguments, printInfo},
-    {"render", renderArguments, render},
-    {"example", exampleArguments, writeExample},
-    {"snapshot", snapshotArguments, writeSnapshot},
+    {"info", printInfo},
+    {"render", render},
+    {"example", writeExample},
+    {"snapshot", writeSnapshot},
 };
 
 int runCommand (const juce::ArgumentList& args)
