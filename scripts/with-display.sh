@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command under a private X server with a window manager, as the editor tests need.
 #
-# JUCE's X11 code expects the window manager's atoms (WM_PROTOCOLS, _NET_WM_STATE and so on)
-# to exist; a bare Xvfb has none and forgets interned atoms whenever its last client leaves.
-# A small window manager stays connected for the whole run and provides them.
+# JUCE's X11 code expects a window manager and its atoms (WM_PROTOCOLS, _NET_WM_STATE and so
+# on); a bare Xvfb has none. A small window manager stays connected for the whole run.
 #
 # The server picks a free display number itself (-displayfd), so runs started at once never
 # share a server. If the server or the window manager does not come up, the script says so and
@@ -39,9 +38,11 @@ fail() {
     exit 1
 }
 
-# Xvfb writes the display number to the descriptor once it accepts connections.
+# Xvfb writes the display number to the descriptor once it accepts connections. Without
+# -noreset it would reset whenever its last client leaves, such as one of the checks below,
+# and refuse the connections that arrive meanwhile (the window manager's among them).
 : >"$work_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp \
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
     3>"$work_dir/display" >"$work_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
@@ -58,8 +59,21 @@ done
 
 export DISPLAY=":${display_number}"
 
-openbox --sm-disable >"$work_dir/openbox.log" 2>&1 &
-wm_pid=$!
+# Waits until the check passes; fails if the process it waits for exits or time runs out.
+wait_until() {
+    local what="$1" pid="$2" log="$3"
+    shift 3
+    for _ in $(seq 1 $((startup_seconds * 10))); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "$what exited on $DISPLAY before it was ready" "$log"
+        sleep 0.1
+    done
+    fail "$what did not come up on $DISPLAY within ${startup_seconds} s" "$log"
+}
+
+server_answers() {
+    xprop -root >/dev/null 2>&1
+}
 
 # The window manager is there once the root window names its check window and that window
 # names the manager back (the EWMH handshake).
@@ -70,15 +84,10 @@ window_manager_ready() {
     xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -q '='
 }
 
-ready=""
-for _ in $(seq 1 $((startup_seconds * 10))); do
-    if window_manager_ready; then
-        ready=yes
-        break
-    fi
-    kill -0 "$wm_pid" 2>/dev/null || fail "openbox exited on $DISPLAY before it was ready" "$work_dir/openbox.log"
-    sleep 0.1
-done
-[[ -n "$ready" ]] || fail "openbox did not come up on $DISPLAY within ${startup_seconds} s" "$work_dir/openbox.log"
+wait_until Xvfb "$xvfb_pid" "$work_dir/xvfb.log" server_answers
+
+openbox --sm-disable >"$work_dir/openbox.log" 2>&1 &
+wm_pid=$!
+wait_until openbox "$wm_pid" "$work_dir/openbox.log" window_manager_ready
 
 "$@"

@@ -208,8 +208,9 @@ protected:
         EXPECT_EQ (directory.findChildFiles (juce::File::findFiles, false, ".*").size(), 0);
     }
 
-    const juce::File directory = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                     .getNonexistentChildFile ("zorvel-host-tool", {}, false);
+    const juce::File directory =
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getNonexistentChildFile ("zorvel-host-tool-" + juce::Uuid().toString(), {}, false);
     const juce::File output = directory.getChildFile ("out.wav");
 };
 

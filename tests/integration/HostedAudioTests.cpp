@@ -133,8 +133,9 @@ TEST (HostedAudio, DisabledSidechainPassesTheInputAsTheWetSignal)
 
 TEST (HostedAudio, RenderJobTurnsFilesIntoAFile)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("zorvel-render", {}, false);
+    const auto folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getNonexistentChildFile ("zorvel-render-" + juce::Uuid().toString(), {}, false);
     const juce::ScopeGuard removeFolder{[&]
                                         {
                                             folder.deleteRecursively();
