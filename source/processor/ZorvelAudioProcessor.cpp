@@ -45,11 +45,13 @@ constexpr int lowPassIndex = 0; // "LP 6dB"; index 1 is "HP 6dB"
 constexpr float decibelsToExponent = 0.05f;
 constexpr float noiseScale = 2.0f; // 2r - 1 maps the uniform draw onto -1..1
 
-/** A sidechain sample's magnitude; a non-finite sample reads as silence, so that one bad value
-    cannot poison the running sum and every later gain. */
+/** A sidechain sample's magnitude, held to the ceiling; a non-finite sample reads as silence, so
+    that one bad value cannot poison the running sum and every later gain. */
 float magnitudeOf (float sample)
 {
-    return std::isfinite (sample) ? std::abs (sample) : 0.0f;
+    return std::isfinite (sample)
+               ? std::min (std::abs (sample), ZorvelAudioProcessor::magnitudeCeiling)
+               : 0.0f;
 }
 
 /** The noise gain: the level blended with unity by the sensitivity. The product stays in single
