@@ -138,6 +138,9 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
     noiseSamples.assign (static_cast<size_t> (maximumBlockSize), 0.0f);
 
+    // A new start never inherits the filter's past, whatever it went through.
+    noiseFilter.reset();
+
     resetAveraging (detectorParameters.movingAverage->get(), historyRows);
 }
 

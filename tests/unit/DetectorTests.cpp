@@ -478,3 +478,44 @@ TEST (Detector, SpikesLeaveNoLastingErrorInTheAverage)
 
     RecordProperty ("worstDeviation", juce::String (worstDeviation, 10).toStdString());
 }
+
+TEST (Detector, PrepareStartsTheNoiseFilterAfresh)
+{
+    // A NaN cutoff (here set on the processor directly, past any host's checks) poisons the
+    // filter's state. Setting the cutoff back and preparing again must give exactly the output
+    // of a filter started from silence, with the noise generator carrying on.
+    ProcessorHarness harness (AudioChannelSet::stereo(), AudioChannelSet::stereo());
+    ReferenceDetector reference (ProcessorHarness::defaultSeed);
+    const auto settings = harness.apply (with (-60.0f, 0.5f, 4, true, 0, 300.0f));
+    harness.processor.prepareToPlay (48000.0, 512);
+    reference.prepare (settings.movingAverage);
+
+    const auto main = TestSignals::random (2, 512, mainSeed, 0.5f);
+    const auto sidechain = keyingSidechain (2, 512, false);
+    auto& cutoff = *harness.processor.filterParameters.cutoff;
+
+    const auto first = harness.process (main, sidechain);
+    EXPECT_TRUE (
+        sameBits (first, referenceOutput (reference, main, sidechain, 48000.0, settings), 2));
+
+    cutoff.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    const auto poisoned = harness.process (main, sidechain);
+    EXPECT_FALSE (TestSignals::allFinite (poisoned));
+
+    auto poisonedSettings = settings;
+    poisonedSettings.cutoff = std::numeric_limits<float>::quiet_NaN();
+    referenceOutput (reference, main, sidechain, 48000.0, poisonedSettings);
+
+    harness.apply (settings);
+    harness.processor.releaseResources();
+    harness.processor.prepareToPlay (48000.0, 512);
+    reference.prepare (settings.movingAverage);
+
+    for (int block = 0; block < 2; ++block)
+    {
+        const auto output = harness.process (main, sidechain);
+        EXPECT_TRUE (TestSignals::allFinite (output));
+        EXPECT_TRUE (
+            sameBits (output, referenceOutput (reference, main, sidechain, 48000.0, settings), 2));
+    }
+}
