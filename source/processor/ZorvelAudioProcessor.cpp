@@ -1,6 +1,7 @@
 #include "ZorvelAudioProcessor.h"
 
 #include "../editor/ZorvelAudioProcessorEditor.h"
+#include "StateBlobCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -452,7 +453,7 @@ void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (isTruncatedState (data, sizeInBytes))
+    if (!StateBlobCheck::isSafeToParse (data, sizeInBytes))
         return;
 
     const auto state = getXmlFromBinary (data, sizeInBytes);
@@ -463,20 +464,6 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     detectorParameters.loadFrom (*state);
     filterParameters.loadFrom (*state);
     mixerParameters.loadFrom (*state);
-}
-
-bool ZorvelAudioProcessor::isTruncatedState (const void* data, int sizeInBytes)
-{
-    // The framework parses whatever text a shortened blob still holds, and its lenient parser
-    // accepts a cut-off element; the lost attributes would then silently take their fallbacks.
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || sizeInBytes < headerSize)
-        return false;
-
-    const auto textLength = static_cast<int> (
-        juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + sizeof (juce::uint32)));
-    return textLength > sizeInBytes - headerSize;
 }
 
 //==============================================================================

@@ -74,7 +74,6 @@ private:
     friend struct DetectorStateAccess;
 
     static BusesProperties createBusesProperties();
-    static bool isTruncatedState (const void* data, int sizeInBytes);
 
     using ChannelValues = std::array<float, detectorChannels>;
 
