@@ -1,6 +1,7 @@
 #include "ZorvelAudioProcessor.h"
 
 #include "../editor/ZorvelAudioProcessorEditor.h"
+#include "StateBlobCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +46,13 @@ constexpr int lowPassIndex = 0; // "LP 6dB"; index 1 is "HP 6dB"
 constexpr float decibelsToExponent = 0.05f;
 constexpr float noiseScale = 2.0f; // 2r - 1 maps the uniform draw onto -1..1
 
-/** A sidechain sample's magnitude; a non-finite sample reads as silence, so that one bad value
-    cannot poison the running sum and every later gain. */
+/** A sidechain sample's magnitude, held to the ceiling; a non-finite sample reads as silence, so
+    that one bad value cannot poison the running sum and every later gain. */
 float magnitudeOf (float sample)
 {
-    return std::isfinite (sample) ? std::abs (sample) : 0.0f;
+    return std::isfinite (sample)
+               ? std::min (std::abs (sample), ZorvelAudioProcessor::magnitudeCeiling)
+               : 0.0f;
 }
 
 /** The noise gain: the level blended with unity by the sensitivity. The product stays in single
@@ -135,6 +138,9 @@ void ZorvelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     outputGain.reset();
 
     noiseSamples.assign (static_cast<size_t> (maximumBlockSize), 0.0f);
+
+    // A new start never inherits the filter's past, whatever it went through.
+    noiseFilter.reset();
 
     resetAveraging (detectorParameters.movingAverage->get(), historyRows);
 }
@@ -447,7 +453,7 @@ void ZorvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (isTruncatedState (data, sizeInBytes))
+    if (!StateBlobCheck::isSafeToParse (data, sizeInBytes))
         return;
 
     const auto state = getXmlFromBinary (data, sizeInBytes);
@@ -458,20 +464,6 @@ void ZorvelAudioProcessor::setStateInformation (const void* data, int sizeInByte
     detectorParameters.loadFrom (*state);
     filterParameters.loadFrom (*state);
     mixerParameters.loadFrom (*state);
-}
-
-bool ZorvelAudioProcessor::isTruncatedState (const void* data, int sizeInBytes)
-{
-    // The framework parses whatever text a shortened blob still holds, and its lenient parser
-    // accepts a cut-off element; the lost attributes would then silently take their fallbacks.
-    constexpr int headerSize = 8;
-
-    if (data == nullptr || sizeInBytes < headerSize)
-        return false;
-
-    const auto textLength = static_cast<int> (
-        juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + sizeof (juce::uint32)));
-    return textLength > sizeInBytes - headerSize;
 }
 
 //==============================================================================

@@ -54,6 +54,12 @@ public:
         below half, where the first-order designs would turn unstable. */
     static constexpr double maximumCutoffRatio = 0.49995;
 
+    /** The loudest sidechain magnitude the detector takes in: +60 dBFS, far above any real
+        signal, while the single-precision running sum of a full ring of it (about 1e6) still
+        resolves steps of 1/16, so a spike leaves almost no error behind once it has left the
+        ring. */
+    static constexpr float magnitudeCeiling = 1000.0f;
+
     /** Reseeds the noise generator, so that a test can replay the noise exactly. */
     void setNoiseSeed (juce::int64 seed);
 
@@ -68,7 +74,6 @@ private:
     friend struct DetectorStateAccess;
 
     static BusesProperties createBusesProperties();
-    static bool isTruncatedState (const void* data, int sizeInBytes);
 
     using ChannelValues = std::array<float, detectorChannels>;
 

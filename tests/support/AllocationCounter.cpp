@@ -21,7 +21,27 @@ namespace
 // inside the allocator.
 thread_local bool counting = false;
 thread_local AllocationCounter::Counts tally;
+} // namespace
 
+AllocationCounter::Scope::Scope()
+{
+    tally = {};
+    counting = true;
+}
+
+AllocationCounter::Scope::~Scope()
+{
+    counting = false;
+}
+
+AllocationCounter::Counts AllocationCounter::Scope::counts() const
+{
+    return tally;
+}
+
+#if !ZORVEL_ADDRESS_SANITIZER
+namespace
+{
 void countAllocation()
 {
     if (counting)
@@ -55,22 +75,6 @@ int (*nextMutexTryLock) (pthread_mutex_t*) = nullptr;
 int (*nextReadLock) (pthread_rwlock_t*) = nullptr;
 int (*nextWriteLock) (pthread_rwlock_t*) = nullptr;
 } // namespace
-
-AllocationCounter::Scope::Scope()
-{
-    tally = {};
-    counting = true;
-}
-
-AllocationCounter::Scope::~Scope()
-{
-    counting = false;
-}
-
-AllocationCounter::Counts AllocationCounter::Scope::counts() const
-{
-    return tally;
-}
 
 extern "C"
 {
@@ -141,3 +145,4 @@ extern "C"
         return next (nextWriteLock, "pthread_rwlock_wrlock") (lock);
     }
 }
+#endif

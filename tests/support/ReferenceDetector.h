@@ -23,8 +23,8 @@ struct DetectorSettings
     the processor against it bit for bit, and the benchmark uses it as the baseline.
 
     It includes the processor's guards: at most two sidechain channels, a non-finite sidechain
-    sample read as 0, the cutoff kept below half the sample rate and the sample counter stopped
-    at the ring's size. */
+    sample read as 0 and a huge one at the magnitude ceiling, the cutoff kept below half the
+    sample rate and the sample counter stopped at the ring's size. */
 class ReferenceDetector
 {
 public:
@@ -36,8 +36,13 @@ public:
     {
     }
 
-    /** The averaging reset of prepareToPlay: every row cleared. */
-    void prepare (int movingAverage) { resetAveraging (movingAverage, rows); }
+    /** What prepareToPlay does: the averaging reset over every row, and the filter started
+        afresh. */
+    void prepare (int movingAverage)
+    {
+        resetAveraging (movingAverage, rows);
+        filter.reset();
+    }
 
     /** One block: the per-sample pass over the two wet channels, then the length check. */
     void process (float* const* wet, const float* const* sidechain, int numSidechainChannels,
@@ -79,7 +84,10 @@ public:
             for (int c = 0; c < numChannels; ++c)
             {
                 const auto raw = sidechain[c][n];
-                const float x = std::isfinite (raw) ? std::fabs (raw) : 0.0f;
+                const float x =
+                    std::isfinite (raw)
+                        ? std::min (std::fabs (raw), ZorvelAudioProcessor::magnitudeCeiling)
+                        : 0.0f;
 
                 const float difference = sum[c] - history[writeIndex][c];
                 sum[c] = x + difference;

@@ -195,6 +195,11 @@ void runAgainstReference (const Case& testCase)
 struct DetectorStateAccess
 {
     static int& historyCount (ZorvelAudioProcessor& processor) { return processor.historyCount; }
+
+    static float averageLevel (const ZorvelAudioProcessor& processor, int channel)
+    {
+        return processor.averageLevel[static_cast<size_t> (channel)];
+    }
 };
 
 TEST (Detector, MatchesTheReferenceBitForBit)
@@ -387,5 +392,130 @@ TEST (Detector, SampleCounterNeverOverflows)
         const auto expected = referenceOutput (reference, main, sidechain, 48000.0, settings);
         EXPECT_TRUE (sameBits (output, expected, 2));
         EXPECT_GE (DetectorStateAccess::historyCount (harness.processor), settings.movingAverage);
+    }
+}
+
+TEST (Detector, SpikesLeaveNoLastingErrorInTheAverage)
+{
+    // A huge sidechain sample (a damaged file, a broken plug-in upstream) counts at the
+    // magnitude ceiling. Unheld, 1e30 left only rounding residue in the single-precision sum
+    // once it had passed, and two samples at the largest float overflowed it for good. Held,
+    // the sum keeps the quiet samples around the spike, and once the spike has left the ring the
+    // level is the exact average of the window again, within the sum's rounding.
+    struct Spike
+    {
+        const char* name;
+        float value;
+        int count;
+    };
+
+    const Spike spikes[] = {{"1e30 once", 1.0e30f, 1},
+                            {"the largest float twice", std::numeric_limits<float>::max(), 2}};
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = 6;
+    constexpr int spikeStart = 700;
+    constexpr float amplitude = 0.5f;
+
+    // While a spike is in the ring, each of the 2 (length + count) additions into the sum rounds
+    // by at most half its step (1.2e-4 just above 2000); spread over the ring that is at most
+    // 2.5e-4. Measured here: at most 2.1e-5, against 7e-7 for the same signal without a spike.
+    constexpr double recoveryBound = 2.5e-4;
+    double worstDeviation = 0.0;
+
+    for (const int length : {1, 16, 1024})
+        for (const auto& spike : spikes)
+        {
+            SCOPED_TRACE (juce::String (spike.name) + ", moving average " + juce::String (length));
+            ProcessorHarness harness (AudioChannelSet::stereo(), AudioChannelSet::stereo());
+            ReferenceDetector reference (ProcessorHarness::defaultSeed);
+            const auto settings = harness.apply (with (-40.0f, 1.0f, length, false));
+            harness.processor.prepareToPlay (48000.0, blockSize);
+            reference.prepare (settings.movingAverage);
+
+            const auto total = blockSize * numBlocks;
+            const auto main = TestSignals::random (2, total, mainSeed, amplitude);
+            auto sidechain = TestSignals::random (2, total, sidechainSeed, amplitude);
+
+            for (int k = 0; k < spike.count; ++k)
+            {
+                sidechain.setSample (0, spikeStart + k, spike.value);
+                sidechain.setSample (1, spikeStart + k, -spike.value);
+            }
+
+            for (int start = 0; start < total; start += blockSize)
+            {
+                juce::AudioBuffer<float> mainBlock (2, blockSize), sidechainBlock (2, blockSize);
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    mainBlock.copyFrom (c, 0, main, c, start, blockSize);
+                    sidechainBlock.copyFrom (c, 0, sidechain, c, start, blockSize);
+                }
+
+                const auto output = harness.process (mainBlock, sidechainBlock);
+                const auto expected =
+                    referenceOutput (reference, mainBlock, sidechainBlock, 48000.0, settings);
+
+                ASSERT_TRUE (sameBits (output, expected, 2)) << "block at " << start;
+                ASSERT_TRUE (TestSignals::allFinite (output)) << "block at " << start;
+            }
+
+            ASSERT_LT (spikeStart + spike.count + length, total);
+
+            for (int c = 0; c < 2; ++c)
+            {
+                double windowSum = 0.0;
+
+                for (int n = total - length; n < total; ++n)
+                    windowSum += std::abs (static_cast<double> (sidechain.getSample (c, n)));
+
+                const auto deviation = std::abs (
+                    DetectorStateAccess::averageLevel (harness.processor, c) - windowSum / length);
+                worstDeviation = std::max (worstDeviation, deviation);
+                EXPECT_LE (deviation, recoveryBound) << "channel " << c;
+            }
+        }
+
+    RecordProperty ("worstDeviation", juce::String (worstDeviation, 10).toStdString());
+}
+
+TEST (Detector, PrepareStartsTheNoiseFilterAfresh)
+{
+    // A NaN cutoff (here set on the processor directly, past any host's checks) poisons the
+    // filter's state. Setting the cutoff back and preparing again must give exactly the output
+    // of a filter started from silence, with the noise generator carrying on.
+    ProcessorHarness harness (AudioChannelSet::stereo(), AudioChannelSet::stereo());
+    ReferenceDetector reference (ProcessorHarness::defaultSeed);
+    const auto settings = harness.apply (with (-60.0f, 0.5f, 4, true, 0, 300.0f));
+    harness.processor.prepareToPlay (48000.0, 512);
+    reference.prepare (settings.movingAverage);
+
+    const auto main = TestSignals::random (2, 512, mainSeed, 0.5f);
+    const auto sidechain = keyingSidechain (2, 512, false);
+    auto& cutoff = *harness.processor.filterParameters.cutoff;
+
+    const auto first = harness.process (main, sidechain);
+    EXPECT_TRUE (
+        sameBits (first, referenceOutput (reference, main, sidechain, 48000.0, settings), 2));
+
+    cutoff.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    const auto poisoned = harness.process (main, sidechain);
+    EXPECT_FALSE (TestSignals::allFinite (poisoned));
+
+    auto poisonedSettings = settings;
+    poisonedSettings.cutoff = std::numeric_limits<float>::quiet_NaN();
+    referenceOutput (reference, main, sidechain, 48000.0, poisonedSettings);
+
+    harness.apply (settings);
+    harness.processor.releaseResources();
+    harness.processor.prepareToPlay (48000.0, 512);
+    reference.prepare (settings.movingAverage);
+
+    for (int block = 0; block < 2; ++block)
+    {
+        const auto output = harness.process (main, sidechain);
+        EXPECT_TRUE (TestSignals::allFinite (output));
+        EXPECT_TRUE (
+            sameBits (output, referenceOutput (reference, main, sidechain, 48000.0, settings), 2));
     }
 }

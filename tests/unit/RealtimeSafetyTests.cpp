@@ -50,6 +50,9 @@ private:
 
 TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
 {
+    if (!AllocationCounter::available)
+        GTEST_SKIP() << AllocationCounter::unavailableReason;
+
     struct Layout
     {
         const char* name;
@@ -117,6 +120,9 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocks)
 
 TEST (RealtimeSafety, CounterSeesAllocationsFreesAndLocks)
 {
+    if (!AllocationCounter::available)
+        GTEST_SKIP() << AllocationCounter::unavailableReason;
+
     // Without this the test above could pass with a counter that sees nothing.
     AllocationCounter::Scope scope;
 

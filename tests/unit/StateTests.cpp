@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "processor/StateBlobCheck.h"
 #include "processor/ZorvelAudioProcessor.h"
 
 #include <map>
@@ -33,6 +34,17 @@ juce::MemoryBlock blobWithAttributes (const std::map<juce::String, juce::String>
         text << " " << name << "=\"" << value << "\"";
 
     return blobWith (text + "/>");
+}
+
+/** A blob around any bytes, with the length field counting all of them. */
+juce::MemoryBlock blobAround (const std::string& bytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (static_cast<int> (stateMagic));
+    out.writeInt (static_cast<int> (bytes.size()));
+    out.write (bytes.data(), bytes.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
 }
 
 struct Values
@@ -319,6 +331,83 @@ TEST_F (SavedState, LengthFieldLimitsWhatIsRead)
 
     load (blobWith (text, stateMagic, static_cast<juce::int32> (first.getNumBytesAsUTF8())));
     EXPECT_FLOAT_EQ (processor.mixerParameters.mix->get(), 0.5f);
+}
+
+TEST_F (SavedState, TextsTheParserCannotReadSafelyChangeNothing)
+{
+    // The framework's parser reads past the end of invalid UTF-8 and recurses once per nested
+    // element, so such texts must never reach it.
+    const juce::String state (R"(<parameters 7="0.5")");
+    const auto nested = [&state] (int depth)
+    {
+        return state + ">" + juce::String::repeatedString ("<a>", depth) +
+               juce::String::repeatedString ("</a>", depth) + "</parameters>";
+    };
+    const auto withBytes = [&state] (const char* bytes)
+    {
+        return (state + R"( name=")").toStdString() + bytes + "\"/>";
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+
+    const Case cases[] = {
+        {"a lead byte at the end", withBytes ("\xf0")},
+        {"a lead byte before the closing quote", withBytes ("\xe2\x82")},
+        {"a stray continuation byte", withBytes ("\x80")},
+        {"an overlong form", withBytes ("\xc0\xaf")},
+        {"a surrogate", withBytes ("\xed\xa0\x80")},
+        {"above U+10FFFF", withBytes ("\xf4\x90\x80\x80")},
+        {"a five-byte lead", withBytes ("\xf8\x88\x80\x80\x80")},
+        {"nested 100 000 deep", nested (100000).toStdString()},
+        {"more markup than the bound",
+         nested (StateBlobCheck::maximumMarkupOpenings).toStdString()},
+        {"a recursive entity",
+         R"(<!DOCTYPE parameters [<!ENTITY a "&a;">]><parameters 7="0.5">&a;</parameters>)"},
+    };
+
+    setNonDefaultValues();
+    const auto before = valuesOf (processor);
+    notifications.count = 0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        load (blobAround (c.text));
+        expectValues (processor, before);
+    }
+
+    // No data, whatever size the caller claims.
+    processor.setStateInformation (nullptr,
+                                   static_cast<int> (blobWith (defaultStateText).getSize()));
+    expectValues (processor, before);
+    EXPECT_EQ (notifications.count, 0);
+}
+
+TEST_F (SavedState, ValidTextsLoadAsBefore)
+{
+    // Multi-byte characters, markup within the bound, and bytes after a zero byte (where the
+    // framework's text ends) are all read as they always were.
+    const juce::String state (R"(<parameters 7="0.5")");
+    const auto depth = StateBlobCheck::maximumMarkupOpenings / 2 - 1;
+
+    const juce::MemoryBlock blobs[] = {
+        blobWith (state + juce::String::fromUTF8 (u8" name=\"\u00e9\u20ac\U0001F600\"/>")),
+        blobWith (state + ">" + juce::String::repeatedString ("<a>", depth) +
+                  juce::String::repeatedString ("</a>", depth) + "</parameters>"),
+        blobAround ((state + "/>").toStdString() + std::string ("\0\xf0<\x80", 4)),
+    };
+
+    for (size_t index = 0; index < std::size (blobs); ++index)
+    {
+        SCOPED_TRACE ("blob " + std::to_string (index));
+        *processor.mixerParameters.mix = 1.0f;
+        load (blobs[index]);
+        EXPECT_FLOAT_EQ (processor.mixerParameters.mix->get(), 0.5f);
+    }
 }
 
 TEST_F (SavedState, FloatsOneStepAwayNotifyNoOneAndRealChangesNotifyOnce)

@@ -1,0 +1,120 @@
+#include "StateBlobCheck.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// The framework's binary wrapping of XML: a magic word, the text's byte count, then the text.
+constexpr juce::uint32 xmlBlobMagic = 0x21324356;
+constexpr int headerSize = 8;
+constexpr int lengthOffset = 4;
+
+constexpr char documentTypeDeclaration[] = "<!DOCTYPE";
+
+struct Utf8Sequence
+{
+    juce::uint8 leadMask, leadBits; // how the lead byte announces the sequence's length
+    size_t continuationBytes;
+    juce::uint32 smallestCodePoint; // anything below is an overlong form
+};
+
+constexpr Utf8Sequence multiByteSequences[] = {
+    {0xe0, 0xc0, 1, 0x80},
+    {0xf0, 0xe0, 2, 0x800},
+    {0xf8, 0xf0, 3, 0x10000},
+};
+
+constexpr juce::uint8 asciiLimit = 0x80;
+constexpr juce::uint8 continuationMask = 0xc0;
+constexpr juce::uint8 continuationBits = 0x80;
+constexpr juce::uint8 continuationPayload = 0x3f;
+constexpr int continuationShift = 6;
+
+constexpr juce::uint32 highestCodePoint = 0x10ffff;
+constexpr juce::uint32 firstSurrogate = 0xd800;
+constexpr juce::uint32 lastSurrogate = 0xdfff;
+
+bool isValidUtf8 (const juce::uint8* bytes, size_t numBytes)
+{
+    for (size_t index = 0; index < numBytes;)
+    {
+        const auto lead = bytes[index];
+
+        if (lead < asciiLimit)
+        {
+            ++index;
+            continue;
+        }
+
+        const auto* sequence =
+            std::find_if (std::begin (multiByteSequences), std::end (multiByteSequences),
+                          [lead] (const auto& s) { return (lead & s.leadMask) == s.leadBits; });
+
+        if (sequence == std::end (multiByteSequences) ||
+            numBytes - index <= sequence->continuationBytes)
+            return false;
+
+        auto codePoint = static_cast<juce::uint32> (lead & ~sequence->leadMask);
+
+        for (size_t k = 1; k <= sequence->continuationBytes; ++k)
+        {
+            const auto next = bytes[index + k];
+
+            if ((next & continuationMask) != continuationBits)
+                return false;
+
+            codePoint = (codePoint << continuationShift) | (next & continuationPayload);
+        }
+
+        if (codePoint < sequence->smallestCodePoint || codePoint > highestCodePoint ||
+            (codePoint >= firstSurrogate && codePoint <= lastSurrogate))
+            return false;
+
+        index += sequence->continuationBytes + 1;
+    }
+
+    return true;
+}
+
+bool hasBoundedMarkup (const char* text, size_t numBytes)
+{
+    const auto* end = text + numBytes;
+
+    if (std::search (text, end, std::begin (documentTypeDeclaration),
+                     std::end (documentTypeDeclaration) - 1) != end)
+        return false;
+
+    return std::count (text, end, '<') <= StateBlobCheck::maximumMarkupOpenings;
+}
+} // namespace
+
+bool StateBlobCheck::isSafeToParse (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return false;
+
+    // The framework itself refuses these without reading any text.
+    if (sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != xmlBlobMagic)
+        return true;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto textLength =
+        static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + lengthOffset));
+
+    if (textLength <= 0)
+        return true;
+
+    // Cut short: the lenient parser would accept a cut-off element, and the lost attributes
+    // would silently take their fallbacks.
+    if (textLength > sizeInBytes - headerSize)
+        return false;
+
+    // The framework's text ends at its first zero byte, if one comes before the length.
+    const auto* text = bytes + headerSize;
+    const auto* end = text + textLength;
+    const auto numBytes = static_cast<size_t> (std::find (text, end, '\0') - text);
+
+    return isValidUtf8 (reinterpret_cast<const juce::uint8*> (text), numBytes) &&
+           hasBoundedMarkup (text, numBytes);
+}
