@@ -143,7 +143,8 @@ struct WavBytes
 
     juce::MemoryBlock make() const
     {
-        const auto bytesPerFrame = channels * bitsPerSample / 8;
+        // The header's fields are 16 and 32 bits wide: what does not fit wraps, as in a file.
+        const auto bytesPerFrame = static_cast<juce::int64> (channels) * bitsPerSample / 8;
         const auto heldBytes = static_cast<size_t> (framesHeld * bytesPerFrame);
         juce::MemoryOutputStream out;
         out.write ("RIFF", 4);
@@ -153,7 +154,7 @@ struct WavBytes
         out.writeShort (static_cast<short> (formatTag));
         out.writeShort (static_cast<short> (channels));
         out.writeInt (sampleRate);
-        out.writeInt (sampleRate * bytesPerFrame);
+        out.writeInt (static_cast<int> (static_cast<juce::uint32> (sampleRate * bytesPerFrame)));
         out.writeShort (static_cast<short> (bytesPerFrame));
         out.writeShort (static_cast<short> (bitsPerSample));
         out.write ("data", 4);
