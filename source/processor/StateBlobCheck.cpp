@@ -1,7 +1,6 @@
 #include "StateBlobCheck.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
