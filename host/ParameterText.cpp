@@ -55,33 +55,73 @@ juce::Result readName (juce::AudioProcessorParameter& parameter, const juce::Str
     return juce::Result::ok();
 }
 
+/** A numeric parameter's range as its end texts show it. */
+struct NumberRange
+{
+    double lowest = 0.0, highest = 0.0;
+    bool whole = false;
+
+    juce::String describe() const
+    {
+        return juce::String (whole ? "a whole number" : "a number") + " from " +
+               StrictNumber::format (lowest) + " to " + StrictNumber::format (highest);
+    }
+};
+
+std::optional<NumberRange> numberRangeOf (juce::AudioProcessorParameter& parameter)
+{
+    const auto lowText = parameter.getText (0.0f, longEnough);
+    const auto highText = parameter.getText (1.0f, longEnough);
+    const auto low = StrictNumber::parseDecimal (lowText);
+    const auto high = StrictNumber::parseDecimal (highText);
+
+    if (!low || !high)
+        return {};
+
+    // The host sees no step count for an integer parameter, only its texts, which show no point.
+    const auto whole = StrictNumber::parseWhole (lowText) && StrictNumber::parseWhole (highText);
+    return NumberRange{juce::jmin (*low, *high), juce::jmax (*low, *high), whole};
+}
+
 juce::Result readNumber (juce::AudioProcessorParameter& parameter, const juce::String& name,
                          const juce::String& text, float& normalised)
 {
-    const auto low = StrictNumber::parseDecimal (parameter.getText (0.0f, longEnough));
-    const auto high = StrictNumber::parseDecimal (parameter.getText (1.0f, longEnough));
+    const auto range = numberRangeOf (parameter);
 
-    if (!low || !high)
+    if (!range)
         return juce::Result::fail ("The plug-in shows no number range for " + name);
 
-    const auto lowest = juce::jmin (*low, *high), highest = juce::jmax (*low, *high);
-    // The host sees no step count for an integer parameter, only its texts, which show no point.
-    const auto whole = StrictNumber::parseWhole (parameter.getText (0.0f, longEnough)) &&
-                       StrictNumber::parseWhole (parameter.getText (1.0f, longEnough));
-    const auto takes = juce::String (whole ? "a whole number" : "a number") + " from " +
-                       StrictNumber::format (lowest) + " to " + StrictNumber::format (highest);
-    const auto value = StrictNumber::parseDecimal (text);
+    const auto takes = range->describe();
+    const auto outside = [&] (const char* why)
+    {
+        return juce::Result::fail (name + "=" + text + " is " + why + ": " + name + " takes " +
+                                   takes);
+    };
+    const auto decimal = StrictNumber::readDecimal (text);
 
-    if (!value || (whole && *value != std::floor (*value)))
+    switch (decimal.kind)
+    {
+    case StrictNumber::Decimal::Kind::noNumber:
+        return refuse (name, takes, text);
+    case StrictNumber::Decimal::Kind::tooLarge:
+        return outside ("out of range");
+    case StrictNumber::Decimal::Kind::tooSmall:
+        return outside ("too near zero to be held as a number");
+    case StrictNumber::Decimal::Kind::number:
+        break;
+    }
+
+    const auto value = decimal.value;
+
+    if (range->whole && value != std::floor (value))
         return refuse (name, takes, text);
 
-    if (*value < lowest || *value > highest)
-        return juce::Result::fail (name + "=" + text + " is out of range: " + name + " takes " +
-                                   takes);
+    if (value < range->lowest || value > range->highest)
+        return outside ("out of range");
 
     // A discrete parameter reads its text as an integer, so it gets one in plain digits.
-    normalised =
-        parameter.getValueForText (whole ? juce::String (static_cast<juce::int64> (*value)) : text);
+    normalised = parameter.getValueForText (
+        range->whole ? juce::String (static_cast<juce::int64> (value)) : text);
     return juce::Result::ok();
 }
 } // namespace

@@ -298,6 +298,13 @@ TEST_F (HostTool, AnswersAWrongCommandLineWithItsUsageAndExitCodeTwo)
         {{"Level=1-2e+."}, "Level takes a number from -100 to 12, not \"1-2e+.\""},
         {{"Mix=nan"}, "Mix takes a number from 0 to 1, not \"nan\""},
         {{"Mix=1.5"}, "Mix=1.5 is out of range: Mix takes a number from 0 to 1"},
+        // Numbers beyond a double, both ways: never taken as some other value.
+        {{"Level=1e4294967296"},
+         "Level=1e4294967296 is out of range: Level takes a number from -100 to 12"},
+        {{"Cutoff=-1e309"}, "Cutoff=-1e309 is out of range: Cutoff takes a number from 20 to"},
+        {{"Mix=1e-400"},
+         "Mix=1e-400 is too near zero to be held as a number: Mix takes a number from 0 to 1"},
+        {{"MovingAverage=0.001e-99999999999"}, "is too near zero to be held as a number"},
         {{"Cutoff=19"}, "Cutoff=19 is out of range"},
         {{"MovingAverage=2.5"}, "MovingAverage takes a whole number from 1 to 1024"},
         {{"Type=7"}, "Type takes \"LP 6dB\" or \"HP 6dB\", not \"7\""},
