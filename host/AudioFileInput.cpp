@@ -1,96 +1,184 @@
 #include "AudioFileInput.h"
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 
 namespace
 {
-constexpr int bitsPerByte = 8;
-constexpr unsigned int headerFieldMask = 0xffff; // channel counts are 16-bit header fields
+// RF64 keeps the data chunk's real size in its ds64 chunk, which this marks.
+constexpr juce::uint32 sizeInDs64 = 0xffffffff;
+constexpr int ds64DataSizeOffset = 8;  // after the 64-bit RIFF size
+constexpr int commFramesOffset = 2;    // after the 16-bit channel count
+constexpr size_t largestFieldEnd = 16; // the end of the last header field read, ds64's data size
 
-bool isSupportedDepth (const juce::AudioFormatReader& reader)
+bool isWavOrAiff (int format)
 {
-    switch (reader.bitsPerSample)
+    switch (format & SF_FORMAT_TYPEMASK)
     {
-    case 8:
-    case 16:
-    case 24:
-        return !reader.usesFloatingPointData;
-    case 32:
+    case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+    case SF_FORMAT_RF64:
+    case SF_FORMAT_AIFF:
         return true;
     default:
         return false;
     }
 }
 
-/** A WAV or AIFF reader on the stream, which it owns only when it was created. */
-std::unique_ptr<juce::AudioFormatReader> readerFor (juce::InputStream& stream)
+/** The bytes of one sample in the encodings that can be read: 8, 16, 24 or 32-bit integers and
+    32-bit floats. Nothing for any other. */
+int bytesPerSampleOf (int format)
 {
-    juce::WavAudioFormat wav;
-    juce::AiffAudioFormat aiff;
-
-    for (auto* format :
-         {static_cast<juce::AudioFormat*> (&wav), static_cast<juce::AudioFormat*> (&aiff)})
-        if (stream.setPosition (0))
-            if (std::unique_ptr<juce::AudioFormatReader> reader (
-                    format->createReaderFor (&stream, false));
-                reader != nullptr)
-                return reader;
-
-    return {};
+    switch (format & SF_FORMAT_SUBMASK)
+    {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
-bool isRegularFile (const juce::File& file)
+/** libsndfile's name of a format or encoding, such as "FLAC (Free Lossless Audio Codec)". */
+juce::String nameOf (int format)
 {
-    struct stat status;
-    return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG (status.st_mode);
+    SF_FORMAT_INFO info{};
+    info.format = format;
+
+    if (sf_command (nullptr, SFC_GET_FORMAT_INFO, &info, sizeof (info)) != 0 ||
+        info.name == nullptr)
+        return "format 0x" + juce::String::toHexString (format);
+
+    return info.name;
+}
+
+juce::String describeErrno()
+{
+    return std::strerror (errno);
 }
 } // namespace
 
-/** The file's stream, counting the bytes it really delivers: JUCE's readers fill whatever a
-    short read leaves with silence, so the count is the only sign that the file ended early. */
-class AudioFileInput::CountingStream : public juce::InputStream
+/** The open file: its descriptor, libsndfile's handle on it and what libsndfile found. */
+class AudioFileInput::SoundFile
 {
 public:
-    explicit CountingStream (std::unique_ptr<juce::InputStream> sourceToUse)
-        : source (std::move (sourceToUse))
+    explicit SoundFile (int descriptorToUse)
+        : descriptor (descriptorToUse)
     {
     }
 
-    juce::int64 getDelivered() const noexcept { return delivered; }
-
-    /** Where the reader last moved to: before reading samples it moves to the first one asked. */
-    juce::int64 getLastPosition() const noexcept { return lastPosition; }
-
-    juce::int64 getTotalLength() override { return source->getTotalLength(); }
-    bool isExhausted() override { return source->isExhausted(); }
-    juce::int64 getPosition() override { return source->getPosition(); }
-    bool setPosition (juce::int64 position) override
+    ~SoundFile()
     {
-        lastPosition = position;
-        return source->setPosition (position);
+        if (handle != nullptr)
+            sf_close (handle);
+
+        if (descriptor >= 0)
+            ::close (descriptor);
     }
 
-    int read (void* destination, int maximumBytes) override
+    /** Hands the descriptor to libsndfile, which parses the header. */
+    bool parse()
     {
-        const auto bytes = source->read (destination, maximumBytes);
-        delivered += juce::jmax (0, bytes);
-        return bytes;
+        // The descriptor stays ours: libsndfile closes it neither on failure nor at sf_close.
+        handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
+        return handle != nullptr;
     }
+
+    int getBytesPerFrame() const noexcept { return info.channels * bytesPerSampleOf (info.format); }
+
+    /** The frames the header promises: the data chunk's size as libsndfile found it, over the
+        frame size (an RF64 file's size is in its ds64 chunk); for AIFF, the frame count of its
+        COMM chunk. libsndfile itself reports only the frames that the file holds. */
+    std::optional<juce::int64> getClaimedFrames() const
+    {
+        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF)
+            if (const auto frames = chunkField<juce::uint32> ("COMM", commFramesOffset))
+                return juce::ByteOrder::swapIfLittleEndian (*frames);
+
+        const auto size = chunkSize ("data");
+
+        if (!size)
+            return {};
+
+        if (*size != sizeInDs64)
+            return *size / getBytesPerFrame();
+
+        if (const auto size64 = chunkField<juce::uint64> ("ds64", ds64DataSizeOffset))
+            return static_cast<juce::int64> (juce::ByteOrder::swapIfBigEndian (*size64) /
+                                             static_cast<juce::uint64> (getBytesPerFrame()));
+
+        return {};
+    }
+
+    SNDFILE* handle = nullptr;
+    SF_INFO info{};
 
 private:
-    std::unique_ptr<juce::InputStream> source;
-    juce::int64 delivered = 0, lastPosition = -1;
+    std::optional<juce::uint32> chunkSize (const char* id) const
+    {
+        auto wanted = chunkInfo (id);
+        SF_CHUNK_INFO found{};
+
+        if (auto* chunk = sf_get_chunk_iterator (handle, &wanted);
+            chunk != nullptr && sf_get_chunk_size (chunk, &found) == SF_ERR_NO_ERROR)
+            return found.datalen;
+
+        return {};
+    }
+
+    /** A field of the first chunk with the id, in the file's byte order, if the chunk holds it.
+        Only the chunk's first bytes are read, whatever size it claims. */
+    template<typename Field> std::optional<Field> chunkField (const char* id, int offset) const
+    {
+        std::array<char, largestFieldEnd> start{};
+        auto wanted = chunkInfo (id);
+        wanted.data = start.data();
+        wanted.datalen = static_cast<unsigned> (offset) + sizeof (Field);
+        jassert (wanted.datalen <= start.size());
+        const auto needed = wanted.datalen;
+
+        auto* chunk = sf_get_chunk_iterator (handle, &wanted);
+
+        if (chunk == nullptr || sf_get_chunk_data (chunk, &wanted) != SF_ERR_NO_ERROR ||
+            wanted.datalen < needed)
+            return {};
+
+        Field field;
+        std::memcpy (&field, start.data() + offset, sizeof (field));
+        return field;
+    }
+
+    static SF_CHUNK_INFO chunkInfo (const char* id)
+    {
+        SF_CHUNK_INFO chunk{};
+        chunk.id_size = static_cast<unsigned> (std::strlen (id));
+        std::memcpy (chunk.id, id, chunk.id_size);
+        return chunk;
+    }
+
+    const int descriptor;
+
+    JUCE_DECLARE_NON_COPYABLE (SoundFile)
 };
 
-AudioFileInput::AudioFileInput (const juce::File& fileToRead,
-                                std::unique_ptr<juce::AudioFormatReader> readerToUse,
-                                CountingStream& streamOfReader)
+AudioFileInput::AudioFileInput (const juce::File& fileToRead, std::unique_ptr<SoundFile> soundToUse)
     : file (fileToRead)
-    , reader (std::move (readerToUse))
-    , stream (streamOfReader)
-    , bytesPerFrame (static_cast<int> ((reader->numChannels & headerFieldMask) *
-                                       reader->bitsPerSample / bitsPerByte))
+    , sound (std::move (soundToUse))
 {
 }
 
@@ -99,26 +187,24 @@ AudioFileInput::~AudioFileInput() = default;
 juce::Result AudioFileInput::open (const juce::File& file, std::unique_ptr<AudioFileInput>& input)
 {
     const auto path = file.getFullPathName();
+    // Without blocking, so that a FIFO cannot hold the tool here; what was opened is then checked.
+    const auto descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 
-    if (!file.exists())
-        return juce::Result::fail ("No file " + path);
+    if (descriptor < 0)
+        return juce::Result::fail (
+            errno == ENOENT ? "No file " + path : "Cannot open " + path + ": " + describeErrno());
 
-    if (!isRegularFile (file))
+    auto sound = std::make_unique<SoundFile> (descriptor);
+    struct stat status;
+
+    if (::fstat (descriptor, &status) != 0 || !S_ISREG (status.st_mode))
         return juce::Result::fail (path + " is not a regular file");
 
-    auto source = file.createInputStream();
+    if (!sound->parse())
+        return juce::Result::fail (path + " is no WAV or AIFF file that can be read: " +
+                                   juce::String (sf_strerror (nullptr)).trim());
 
-    if (source == nullptr)
-        return juce::Result::fail ("Cannot open " + path);
-
-    auto counting = std::make_unique<CountingStream> (std::move (source));
-    auto reader = readerFor (*counting);
-
-    if (reader == nullptr)
-        return juce::Result::fail (path + " is no WAV or AIFF file that can be read");
-
-    // The reader owns its stream from here on.
-    input.reset (new AudioFileInput (file, std::move (reader), *counting.release()));
+    input.reset (new AudioFileInput (file, std::move (sound)));
 
     auto checked = input->checkHeader();
 
@@ -134,50 +220,36 @@ juce::Result AudioFileInput::open (const juce::File& file, std::unique_ptr<Audio
 juce::Result AudioFileInput::checkHeader() const
 {
     const auto path = file.getFullPathName();
-    const auto channels = static_cast<int> (reader->numChannels & headerFieldMask);
+    const auto& info = sound->info;
 
-    if (reader->numChannels > headerFieldMask || channels < 1 || channels > maximumChannels)
-        return juce::Result::fail (path + ": the header claims " + juce::String (channels) +
+    if (!isWavOrAiff (info.format))
+        return juce::Result::fail (path + " is no WAV or AIFF file that can be read: it is " +
+                                   nameOf (info.format & SF_FORMAT_TYPEMASK));
+
+    if (info.channels < 1 || info.channels > maximumChannels)
+        return juce::Result::fail (path + ": the header claims " + juce::String (info.channels) +
                                    " channels; from 1 to " + juce::String (maximumChannels) +
                                    " can be read");
 
-    if (!isSupportedDepth (*reader))
-        return juce::Result::fail (
-            path + ": the header claims " + juce::String (reader->bitsPerSample) + "-bit " +
-            (reader->usesFloatingPointData ? "floating-point" : "integer") +
-            " samples; 8, 16, 24 or 32-bit integers or 32-bit floats can be read");
+    if (bytesPerSampleOf (info.format) == 0)
+        return juce::Result::fail (path + ": the header claims samples in " +
+                                   nameOf (info.format & SF_FORMAT_SUBMASK) +
+                                   "; 8, 16, 24 or 32-bit integers or 32-bit floats can be read");
 
-    if (!(reader->sampleRate > 0.0 && reader->sampleRate <= maximumSampleRate))
+    if (info.samplerate < 1 || info.samplerate > maximumSampleRate)
         return juce::Result::fail (path + ": the header claims a sample rate of " +
-                                   juce::String (reader->sampleRate) + " Hz; up to " +
+                                   juce::String (info.samplerate) + " Hz; up to " +
                                    juce::String (maximumSampleRate) + " Hz can be read");
-
-    if (reader->lengthInSamples < 0)
-        return juce::Result::fail (path + ": the header claims a negative length");
 
     return juce::Result::ok();
 }
 
 juce::Result AudioFileInput::checkLength()
 {
-    if (getLength() == 0)
-        return juce::Result::ok();
+    promisedFrames = juce::jmax (getLength(), sound->getClaimedFrames().value_or (0));
 
-    // Reading the first frame moves the stream to the start of the samples.
-    std::vector<float> frame (static_cast<size_t> (getNumChannels()));
-    std::vector<float*> channels;
-
-    for (auto& sample : frame)
-        channels.push_back (&sample);
-
-    if (const auto read = this->read (channels.data(), getNumChannels(), 0, 1); read.failed())
-        return read;
-
-    const auto start = stream.getLastPosition();
-    const auto held = (stream.getTotalLength() - start) / bytesPerFrame;
-
-    if (start >= 0 && held < getLength())
-        return truncatedAfter (held);
+    if (promisedFrames > getLength())
+        return truncatedAfter (getLength());
 
     return juce::Result::ok();
 }
@@ -185,23 +257,23 @@ juce::Result AudioFileInput::checkLength()
 juce::Result AudioFileInput::truncatedAfter (juce::int64 framesHeld) const
 {
     return juce::Result::fail (file.getFullPathName() + " ends after " + juce::String (framesHeld) +
-                               " of the " + juce::String (getLength()) +
+                               " of the " + juce::String (promisedFrames) +
                                " frames its header promises");
 }
 
 int AudioFileInput::getNumChannels() const noexcept
 {
-    return static_cast<int> (reader->numChannels);
+    return sound->info.channels;
 }
 
 double AudioFileInput::getSampleRate() const noexcept
 {
-    return reader->sampleRate;
+    return sound->info.samplerate;
 }
 
 juce::int64 AudioFileInput::getLength() const noexcept
 {
-    return reader->lengthInSamples;
+    return sound->info.frames;
 }
 
 juce::Result AudioFileInput::read (float* const* channels, int numChannels, juce::int64 start,
@@ -209,15 +281,34 @@ juce::Result AudioFileInput::read (float* const* channels, int numChannels, juce
 {
     jassert (start >= 0 && numFrames >= 0 && start + numFrames <= getLength());
 
-    const auto deliveredBefore = stream.getDelivered();
+    if (start != position)
+    {
+        if (sf_seek (sound->handle, start, SEEK_SET) != start)
+            return juce::Result::fail ("Cannot read the samples of " + file.getFullPathName());
 
-    if (!reader->read (channels, numChannels, start, numFrames))
-        return juce::Result::fail ("Cannot read the samples of " + file.getFullPathName());
+        position = start;
+    }
 
-    const auto delivered = stream.getDelivered() - deliveredBefore;
+    const auto fileChannels = getNumChannels();
+    interleaved.resize (static_cast<size_t> (numFrames) * static_cast<size_t> (fileChannels));
+    const auto framesRead =
+        juce::jmax<sf_count_t> (0, sf_readf_float (sound->handle, interleaved.data(), numFrames));
+    position += framesRead;
 
-    if (delivered < static_cast<juce::int64> (numFrames) * bytesPerFrame)
-        return truncatedAfter (start + delivered / bytesPerFrame);
+    if (framesRead < numFrames)
+        return truncatedAfter (start + framesRead);
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        if (c >= fileChannels)
+        {
+            std::fill_n (channels[c], numFrames, 0.0f);
+            continue;
+        }
+
+        for (int n = 0; n < numFrames; ++n)
+            channels[c][n] = interleaved[static_cast<size_t> (n * fileChannels + c)];
+    }
 
     return juce::Result::ok();
 }

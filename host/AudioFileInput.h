@@ -1,22 +1,23 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
-/** A WAV or AIFF file read a block at a time, so that memory does not grow with its length.
+/** A WAV or AIFF file read through libsndfile a block at a time, so that memory does not grow
+    with its length.
 
-    The header is checked before any sample is read, and every header that the reader cannot
-    trust is refused with a one-line reason: channel counts beyond what the format's reader
-    handles, sample formats it would misread, impossible sample rates and lengths. A file that
-    ends before its header says is an error too, found when it is opened (and, should the file
-    shrink meanwhile, when it is read), never padded with invented silence. */
+    The header is checked before any sample is read, and every file that cannot be trusted is
+    refused with a one-line reason: anything libsndfile cannot parse, other formats, channel
+    counts, sample encodings and sample rates beyond what the tool takes. A file that ends before
+    its header says is an error too, found when it is opened (and, should the file shrink
+    meanwhile, when it is read), never padded with invented silence. */
 class AudioFileInput
 {
 public:
-    /** The most channels a file may have; each block's frames must fit the reader's buffer. */
     static constexpr int maximumChannels = 64;
-    static constexpr double maximumSampleRate = 768000.0;
+    static constexpr int maximumSampleRate = 768000;
 
     ~AudioFileInput();
 
@@ -26,7 +27,7 @@ public:
     const juce::File& getFile() const noexcept { return file; }
     int getNumChannels() const noexcept;
     double getSampleRate() const noexcept;
-    /** The number of frames the header promises. */
+    /** The number of frames, as many as the header promises. */
     juce::int64 getLength() const noexcept;
 
     /** Reads frames from start on into the given channels, the file's first ones (channels the
@@ -34,17 +35,18 @@ public:
     juce::Result read (float* const* channels, int numChannels, juce::int64 start, int numFrames);
 
 private:
-    class CountingStream;
+    class SoundFile;
 
-    AudioFileInput (const juce::File&, std::unique_ptr<juce::AudioFormatReader>, CountingStream&);
+    AudioFileInput (const juce::File&, std::unique_ptr<SoundFile>);
     juce::Result checkHeader() const;
     juce::Result checkLength();
     juce::Result truncatedAfter (juce::int64 framesHeld) const;
 
     const juce::File file;
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    CountingStream& stream; // owned by the reader
-    const int bytesPerFrame;
+    std::unique_ptr<SoundFile> sound;
+    std::vector<float> interleaved; // one block of the file's frames
+    juce::int64 position = -1;      // of the next frame libsndfile reads; unknown at first
+    juce::int64 promisedFrames = 0; // by the header
 
     JUCE_DECLARE_NON_COPYABLE (AudioFileInput)
 };

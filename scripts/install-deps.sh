@@ -11,6 +11,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source juce-tools
+    # The host tool reads audio files through libsndfile.
+    libsndfile1-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils openbox
     # JUCE's Linux fonts read the typeface files directly: without one, no text is drawn.

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,36 +132,99 @@ ToolRun runTool (const juce::File& directory, const juce::StringArray& arguments
     return run;
 }
 
-/** The bytes of a 16-bit (or other) PCM WAV file whose header may say what the data is not. */
-struct WavBytes
+/** One chunk of a RIFF file, whose size field may claim more or less than its body holds. */
+struct Chunk
+{
+    const char* id;
+    juce::MemoryBlock body;
+    std::optional<juce::uint32> claimedSize; // the body's size by default
+};
+
+/** A RIFF WAVE file of the chunks, each padded to an even length as the format asks. */
+juce::MemoryBlock riffFile (const std::vector<Chunk>& chunks)
+{
+    constexpr size_t idBytes = 4;
+    juce::MemoryOutputStream body;
+    body.write ("WAVE", idBytes);
+
+    for (const auto& chunk : chunks)
+    {
+        body.write (chunk.id, idBytes);
+        // Size fields are 32 bits wide: a larger claim wraps, as in a file.
+        body.writeInt (static_cast<int> (
+            chunk.claimedSize.value_or (static_cast<juce::uint32> (chunk.body.getSize()))));
+        body << chunk.body;
+
+        if (chunk.body.getSize() % 2 != 0)
+            body.writeByte (0);
+    }
+
+    juce::MemoryOutputStream file;
+    file.write ("RIFF", idBytes);
+    file.writeInt (static_cast<int> (body.getDataSize()));
+    file << body.getMemoryBlock();
+    return file.getMemoryBlock();
+}
+
+/** A chunk of the bytes the stream writes. */
+Chunk chunkOf (const char* id, const std::function<void (juce::MemoryOutputStream&)>& write,
+               std::optional<juce::uint32> claimedSize = {})
+{
+    juce::MemoryOutputStream body;
+    write (body);
+    return {id, body.getMemoryBlock(), claimedSize};
+}
+
+/** The header fields of a PCM (or other) WAV file, which may claim anything. */
+struct WavFormat
 {
     int channels = 2;
-    int sampleRate = 48000;
+    juce::uint32 sampleRate = 48000;
     int bitsPerSample = 16;
     int formatTag = 1;
+    std::optional<juce::uint32> bytesPerSecond; // the rate times the frame size by default
+
+    int bytesPerFrame() const { return channels * bitsPerSample / 8; }
+
+    Chunk chunk() const
+    {
+        // 16 and 32-bit fields: what does not fit wraps, as in a file.
+        return chunkOf ("fmt ",
+                        [this] (juce::MemoryOutputStream& out)
+                        {
+                            out.writeShort (static_cast<short> (formatTag));
+                            out.writeShort (static_cast<short> (channels));
+                            out.writeInt (static_cast<int> (sampleRate));
+                            out.writeInt (static_cast<int> (bytesPerSecond.value_or (
+                                sampleRate * static_cast<juce::uint32> (bytesPerFrame()))));
+                            out.writeShort (static_cast<short> (bytesPerFrame()));
+                            out.writeShort (static_cast<short> (bitsPerSample));
+                        });
+    }
+};
+
+/** A data chunk holding the frames, all of one byte value; its size may claim other than that. */
+Chunk dataChunk (int framesHeld, int bytesPerFrame, std::optional<juce::uint32> claimedSize = {})
+{
+    constexpr juce::uint8 sampleByte = 1;
+    const auto bytes = static_cast<size_t> (juce::jmax (0, framesHeld * bytesPerFrame));
+    return chunkOf (
+        "data",
+        [bytes] (juce::MemoryOutputStream& out) { out.writeRepeatedByte (sampleByte, bytes); },
+        claimedSize);
+}
+
+/** The plainest WAV file: the format, then the data, whose size may claim other than it holds. */
+struct WavBytes
+{
+    WavFormat format;
     int framesHeld = 64;
-    std::optional<juce::uint32> dataSize; // what the header claims; the data held by default
+    std::optional<juce::uint32> dataSize;
 
     juce::MemoryBlock make() const
     {
-        // The header's fields are 16 and 32 bits wide: what does not fit wraps, as in a file.
-        const auto bytesPerFrame = static_cast<juce::int64> (channels) * bitsPerSample / 8;
-        const auto heldBytes = static_cast<size_t> (framesHeld * bytesPerFrame);
-        juce::MemoryOutputStream out;
-        out.write ("RIFF", 4);
-        out.writeInt (static_cast<int> (36 + heldBytes));
-        out.write ("WAVEfmt ", 8);
-        out.writeInt (16);
-        out.writeShort (static_cast<short> (formatTag));
-        out.writeShort (static_cast<short> (channels));
-        out.writeInt (sampleRate);
-        out.writeInt (static_cast<int> (static_cast<juce::uint32> (sampleRate * bytesPerFrame)));
-        out.writeShort (static_cast<short> (bytesPerFrame));
-        out.writeShort (static_cast<short> (bitsPerSample));
-        out.write ("data", 4);
-        out.writeInt (static_cast<int> (dataSize.value_or (static_cast<juce::uint32> (heldBytes))));
-        out.writeRepeatedByte (1, heldBytes);
-        return out.getMemoryBlock();
+        return riffFile (
+            {format.chunk(), dataChunk (framesHeld, format.bytesPerFrame(), dataSize)});
     }
 };
 
@@ -249,20 +313,20 @@ TEST_F (HostTool, RefusesInputFilesItCannotTrustInOneLine)
     };
 
     const Case cases[] = {
-        {"32768 channels", {32768, 48000, 16, 1, 1}, "claims 32768 channels"},
-        {"65535 channels", {65535, 48000, 16, 1, 1}, "claims 65535 channels"},
-        {"2000 channels", {2000, 48000, 32, 3, 2}, "claims 2000 channels"},
-        {"4 GB of data",
-         {2, 48000, 16, 1, 64, 0xfffffff0u},
-         "ends after 64 of the 1073741820 frames"},
-        {"truncated", {2, 48000, 16, 1, 1000, 48000 * 4}, "ends after 1000 of the 48000 frames"},
-        {"truncated sidechain", {2, 48000, 16, 1, 1000, 48000 * 4}, "ends after 1000 of", true},
-        {"12-bit samples", {2, 48000, 12}, "12-bit integer samples"},
-        {"16-bit floats", {2, 48000, 16, 3}, "16-bit floating-point samples"},
-        {"no sample rate", {2, 0}, "no WAV or AIFF file"},
-        {"no channels", {0}, "no WAV or AIFF file"},
-        {"three channels", {3}, "one or two channels, not 3"},
-        {"sidechain at another rate", {2, 44100}, "The sidechain runs at 44100 Hz", true},
+        {"65 channels", {{65}, 1}, "claims 65 channels; from 1 to 64 can be read"},
+        {"65535 channels", {{65535}, 1}, "no WAV or AIFF file that can be read"},
+        {"2000 float channels", {{2000, 48000, 32, 3}, 2}, "no WAV or AIFF file that can be read"},
+        {"4 GB of data", {{}, 64, 0xfffffff0u}, "ends after 64 of the 1073741820 frames"},
+        {"truncated", {{}, 1000, 48000 * 4}, "ends after 1000 of the 48000 frames"},
+        {"truncated sidechain", {{}, 1000, 48000 * 4}, "ends after 1000 of", true},
+        {"16-bit floats", {{2, 48000, 16, 3}}, "no WAV or AIFF file that can be read"},
+        {"64-bit floats", {{2, 48000, 64, 3}}, "claims samples in 64 bit float; 8, 16, 24 or 32"},
+        {"A-law", {{2, 48000, 8, 6}}, "claims samples in A-Law"},
+        {"no sample rate", {{2, 0}}, "no WAV or AIFF file"},
+        {"768001 Hz", {{2, 768001}}, "claims a sample rate of 768001 Hz; up to 768000 Hz"},
+        {"no channels", {{0}}, "no WAV or AIFF file"},
+        {"three channels", {{3}}, "one or two channels, not 3"},
+        {"sidechain at another rate", {{2, 44100}}, "The sidechain runs at 44100 Hz", true},
     };
 
     for (const auto& c : cases)
@@ -281,6 +345,76 @@ TEST_F (HostTool, RefusesInputFilesItCannotTrustInOneLine)
     EXPECT_TRUE (
         failedInOneLine (render ({"missing.wav", "none", "out.wav"}), failureExit, "No file"));
     expectOutputUntouched();
+}
+
+TEST_F (HostTool, DamagedChunksEndInOneLineOrAWholeRenderNeverASignalOrAHang)
+{
+    constexpr int framesHeld = 480;
+    constexpr juce::uint32 fourGigabytes = 0xfffffff0u;
+    const WavFormat stereo;
+    const auto data = dataChunk (framesHeld, stereo.bytesPerFrame());
+    const auto empty = [] (juce::MemoryOutputStream&) {
+    };
+    // Chunks whose sizes run past the end of the file.
+    const auto junkPastTheEnd = chunkOf ("junk", empty, 100000);
+    const auto bextOf4GB = chunkOf ("bext", empty, fourGigabytes);
+    const auto labelListPastTheEnd = chunkOf (
+        "LIST",
+        [] (juce::MemoryOutputStream& out)
+        {
+            constexpr int labelClaims = 100;
+            out.write ("adtllabl", 8);
+            out.writeInt (labelClaims);
+        },
+        1000);
+    // So many chunks before the data that a parser's log of them overflows.
+    constexpr int manyChunks = 3000;
+    std::vector<Chunk> manyBeforeTruncatedData (manyChunks, chunkOf ("junk", empty));
+    manyBeforeTruncatedData.insert (manyBeforeTruncatedData.begin(), stereo.chunk());
+    manyBeforeTruncatedData.push_back (dataChunk (framesHeld, stereo.bytesPerFrame(), 48000 * 4));
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* message; // none: the file is read whole
+    } cases[] = {
+        // A division of INT_MIN by -1 in JUCE's reader ended the tool with SIGFPE.
+        {"fmt extremes",
+         riffFile ({WavFormat{2, 0xffffffffu, 65535, 1, 0x80000000u}.chunk(), dataChunk (2, 4)}),
+         "no WAV or AIFF file that can be read"},
+        // JUCE's reader looped for good on the label list; the samples before it are whole.
+        {"LIST/adtl past the end", riffFile ({stereo.chunk(), data, labelListPastTheEnd}), nullptr},
+        {"data before fmt", riffFile ({data, stereo.chunk()}), "no WAV or AIFF file"},
+        {"chunk past the end", riffFile ({stereo.chunk(), junkPastTheEnd, data}),
+         "no WAV or AIFF file"},
+        {"two data chunks", riffFile ({stereo.chunk(), data, data}), "no WAV or AIFF file"},
+        {"bext claiming 4 GB", riffFile ({stereo.chunk(), bextOf4GB, data}), "no WAV or AIFF file"},
+        {"truncated behind many chunks", riffFile (manyBeforeTruncatedData),
+         "ends after 480 of the 48000 frames"},
+        // A 12-bit sample is stored in 16 bits, left-justified: it reads as a 16-bit one.
+        {"12 bits in 16", riffFile ({WavFormat{2, 48000, 12}.chunk(), data}), nullptr},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        writeBytes ("bad.wav", c.bytes);
+        const auto run = render ({"bad.wav", "none", "out.wav"});
+
+        if (c.message != nullptr)
+        {
+            EXPECT_TRUE (failedInOneLine (run, failureExit, c.message));
+            expectOutputUntouched();
+            continue;
+        }
+
+        ASSERT_EQ (run.exitCode, 0) << run.errorLines.joinIntoString ("\n");
+        AudioFiles::Audio rendered;
+        ASSERT_TRUE (AudioFiles::read (output, rendered).wasOk());
+        EXPECT_EQ (rendered.samples.getNumSamples(), framesHeld);
+        output.replaceWithText ("the previous output");
+    }
 }
 
 TEST_F (HostTool, AnswersAWrongCommandLineWithItsUsageAndExitCodeTwo)
