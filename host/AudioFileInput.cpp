@@ -99,6 +99,14 @@ public:
         return handle != nullptr;
     }
 
+    bool isSameFileAs (const juce::File& other) const
+    {
+        struct stat mine, theirs;
+        return ::fstat (descriptor, &mine) == 0 &&
+               ::stat (other.getFullPathName().toRawUTF8(), &theirs) == 0 &&
+               mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+    }
+
     int getBytesPerFrame() const noexcept { return info.channels * bytesPerSampleOf (info.format); }
 
     /** The frames the header promises: the data chunk's size as libsndfile found it, over the
@@ -259,6 +267,11 @@ juce::Result AudioFileInput::truncatedAfter (juce::int64 framesHeld) const
     return juce::Result::fail (file.getFullPathName() + " ends after " + juce::String (framesHeld) +
                                " of the " + juce::String (promisedFrames) +
                                " frames its header promises");
+}
+
+bool AudioFileInput::isSameFileAs (const juce::File& other) const
+{
+    return sound->isSameFileAs (other);
 }
 
 int AudioFileInput::getNumChannels() const noexcept

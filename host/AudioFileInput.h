@@ -25,6 +25,10 @@ public:
     static juce::Result open (const juce::File& file, std::unique_ptr<AudioFileInput>& input);
 
     const juce::File& getFile() const noexcept { return file; }
+
+    /** Whether the path names the file being read: the same device and inode, through any link
+        and under any name. */
+    bool isSameFileAs (const juce::File& other) const;
     int getNumChannels() const noexcept;
     double getSampleRate() const noexcept;
     /** The number of frames, as many as the header promises. */

@@ -2,6 +2,7 @@
 
 #include "EditorWindow.h"
 #include "ExampleSignals.h"
+#include "InterruptCleanup.h"
 #include "ModuleFactory.h"
 #include "PluginLoader.h"
 #include "PluginReport.h"
@@ -192,6 +193,10 @@ void render (const juce::ArgumentList& args)
     RenderJob job (renderSettingsFrom (args));
 
     failOnError (job.openInputs());
+
+    if (const auto checked = job.checkOutput(); checked.failed())
+        failRenderUsage (checked.getErrorMessage());
+
     failOnError (job.loadPlugin());
 
     if (const auto applied = job.applyParameters(); applied.failed())
@@ -320,6 +325,8 @@ int runCommand (const juce::ArgumentList& args)
 
 int main (int argc, char* argv[])
 {
+    InterruptCleanup::install();
+
     // Past a file-size limit a write must fail and be reported, not end the process.
     std::signal (SIGXFSZ, SIG_IGN);
 

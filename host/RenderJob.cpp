@@ -5,6 +5,8 @@
 #include "PluginLoader.h"
 #include "WavFileOutput.h"
 
+#include <functional>
+
 namespace
 {
 constexpr int outputBitsPerSample = 32;
@@ -99,6 +101,18 @@ juce::Result RenderJob::checkSidechain() const
     return juce::Result::ok();
 }
 
+juce::Result RenderJob::checkOutput() const
+{
+    for (const auto* read : {input.get(), sidechain.get()})
+        if (read != nullptr && read->isSameFileAs (settings.output))
+            return juce::Result::fail ("The output " + settings.output.getFullPathName() +
+                                       " is the same file as the " +
+                                       (read == input.get() ? "input" : "sidechain") +
+                                       "; the render would replace what it reads");
+
+    return juce::Result::ok();
+}
+
 juce::Result RenderJob::loadPlugin()
 {
     auto loaded = PluginLoader::load (settings.bundle, input->getSampleRate(), settings.blockSize);
@@ -163,9 +177,16 @@ juce::Result RenderJob::run (const Settings& settings, juce::String& report)
 {
     RenderJob job (settings);
 
-    for (const auto step : {&RenderJob::openInputs, &RenderJob::loadPlugin,
-                            &RenderJob::applyParameters, &RenderJob::render})
-        if (const auto result = (job.*step)(); result.failed())
+    const std::function<juce::Result()> steps[] = {
+        [&job] { return job.openInputs(); }, [&job] { return job.checkOutput(); },
+        [&job] { return job.loadPlugin(); }, [&job] { return job.applyParameters(); },
+        [&job]
+        {
+            return job.render();
+        }};
+
+    for (const auto& step : steps)
+        if (const auto result = step(); result.failed())
             return result;
 
     report << job.getReport();

@@ -28,6 +28,10 @@ public:
     /** Opens and checks the input files. */
     juce::Result openInputs();
 
+    /** Fails when the output is the input or the sidechain file itself, which the render would
+        replace while reading it. */
+    juce::Result checkOutput() const;
+
     /** Loads the bundle at the input's sample rate. */
     juce::Result loadPlugin();
 

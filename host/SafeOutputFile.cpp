@@ -1,5 +1,7 @@
 #include "SafeOutputFile.h"
 
+#include "InterruptCleanup.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +12,9 @@
 namespace
 {
 constexpr int creationAttempts = 16;
-constexpr mode_t newFileMode = 0644; // as JUCE creates files, less the umask
+constexpr mode_t newFileMode = 0644;    // as JUCE creates files, less the umask
+constexpr mode_t ownerOnlyMode = 0600;  // until a replacement gets the replaced file's bits
+constexpr mode_t permissionBits = 0777; // read, write and execute for owner, group and others
 
 juce::String describeErrno()
 {
@@ -29,6 +33,29 @@ juce::File resolvedPath (const juce::File& file)
     std::free (resolved);
     return result;
 }
+
+/** A descriptor closed when it goes. */
+class Descriptor
+{
+public:
+    explicit Descriptor (int descriptorToUse)
+        : descriptor (descriptorToUse)
+    {
+    }
+
+    ~Descriptor()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+    }
+
+    int get() const noexcept { return descriptor; }
+
+private:
+    const int descriptor;
+
+    JUCE_DECLARE_NON_COPYABLE (Descriptor)
+};
 } // namespace
 
 SafeOutputFile::SafeOutputFile (const juce::File& targetToUse)
@@ -38,8 +65,12 @@ SafeOutputFile::SafeOutputFile (const juce::File& targetToUse)
 
 SafeOutputFile::~SafeOutputFile()
 {
-    if (!committed && temporary != juce::File())
-        temporary.deleteFile();
+    if (committed || temporary == juce::File())
+        return;
+
+    const InterruptCleanup::ScopedHold hold;
+    temporary.deleteFile();
+    InterruptCleanup::remove (temporary);
 }
 
 juce::Result SafeOutputFile::checkTarget()
@@ -54,6 +85,8 @@ juce::Result SafeOutputFile::checkTarget()
                                        " exists and is not a regular file; not replacing it");
 
         destination = resolvedPath (target);
+        destinationExists = true;
+        destinationPermissions = status.st_mode & permissionBits;
         return juce::Result::ok();
     }
 
@@ -64,6 +97,7 @@ juce::Result SafeOutputFile::checkTarget()
         return juce::Result::fail (path + " is a symbolic link to nothing; not replacing it");
 
     destination = target;
+    destinationExists = false;
     return juce::Result::ok();
 }
 
@@ -78,18 +112,29 @@ juce::Result SafeOutputFile::open()
         return juce::Result::fail ("Cannot create " + directory.getFullPathName() + ": " +
                                    created.getErrorMessage());
 
+    return createTemporary();
+}
+
+juce::Result SafeOutputFile::createTemporary()
+{
+    const auto directory = destination.getParentDirectory();
+    // Only its owner may read a replacement before it gets the replaced file's bits.
+    const auto mode = destinationExists ? ownerOnlyMode : newFileMode;
+
     for (int attempt = 0; attempt < creationAttempts; ++attempt)
     {
         const auto candidate = directory.getChildFile (
             "." + destination.getFileName() + "." +
             juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".part");
+        const InterruptCleanup::ScopedHold hold;
         const auto handle = ::open (candidate.getFullPathName().toRawUTF8(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
+                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
 
         if (handle >= 0)
         {
             ::close (handle);
             temporary = candidate;
+            InterruptCleanup::add (temporary);
             return juce::Result::ok();
         }
 
@@ -101,6 +146,34 @@ juce::Result SafeOutputFile::open()
                                describeErrno());
 }
 
+/** The replaced file's permission bits, and every byte on the disk, before the move. */
+juce::Result SafeOutputFile::syncTemporary() const
+{
+    const Descriptor file (::open (temporary.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC));
+
+    if (file.get() < 0 ||
+        (destinationExists && ::fchmod (file.get(), destinationPermissions) != 0) ||
+        ::fsync (file.get()) != 0)
+        return juce::Result::fail ("Cannot write " + destination.getFullPathName() + ": " +
+                                   describeErrno());
+
+    return juce::Result::ok();
+}
+
+/** The move itself on the disk: the directory's entry now names the new file. */
+juce::Result SafeOutputFile::syncDirectory() const
+{
+    const auto directory = destination.getParentDirectory().getFullPathName();
+    const Descriptor entries (::open (directory.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+
+    if (entries.get() < 0 || ::fsync (entries.get()) != 0)
+        return juce::Result::fail (
+            destination.getFullPathName() +
+            " was replaced, but its directory could not be synced: " + describeErrno());
+
+    return juce::Result::ok();
+}
+
 juce::Result SafeOutputFile::commit()
 {
     jassert (temporary != juce::File());
@@ -109,11 +182,20 @@ juce::Result SafeOutputFile::commit()
     if (const auto checked = checkTarget(); checked.failed())
         return checked;
 
-    if (::rename (temporary.getFullPathName().toRawUTF8(),
-                  destination.getFullPathName().toRawUTF8()) != 0)
-        return juce::Result::fail ("Cannot move the result to " + destination.getFullPathName() +
-                                   ": " + describeErrno());
+    if (const auto synced = syncTemporary(); synced.failed())
+        return synced;
 
-    committed = true;
-    return juce::Result::ok();
+    {
+        const InterruptCleanup::ScopedHold hold;
+
+        if (::rename (temporary.getFullPathName().toRawUTF8(),
+                      destination.getFullPathName().toRawUTF8()) != 0)
+            return juce::Result::fail ("Cannot move the result to " +
+                                       destination.getFullPathName() + ": " + describeErrno());
+
+        committed = true;
+        InterruptCleanup::remove (temporary);
+    }
+
+    return syncDirectory();
 }

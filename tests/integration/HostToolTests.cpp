@@ -83,17 +83,25 @@ int waitFor (pid_t child)
     return status;
 }
 
-/** Runs zorvel-host with the arguments in the directory, optionally under a file-size limit
+juce::File outputOfTool (const juce::File& directory)
+{
+    return directory.getChildFile (".tool-out");
+}
+
+juce::File errorsOfTool (const juce::File& directory)
+{
+    return directory.getChildFile (".tool-err");
+}
+
+/** Starts zorvel-host with the arguments in the directory, optionally under a file-size limit
     and with another DISPLAY. Everything the child needs is prepared before the fork. */
-ToolRun runTool (const juce::File& directory, const juce::StringArray& arguments,
+pid_t startTool (const juce::File& directory, const juce::StringArray& arguments,
                  std::optional<rlim_t> fileSizeLimit = {},
                  const std::optional<juce::String>& display = {})
 {
-    const auto out = directory.getChildFile (".tool-out"),
-               err = directory.getChildFile (".tool-err");
     const auto where = directory.getFullPathName().toStdString();
-    const auto outPath = out.getFullPathName().toStdString();
-    const auto errPath = err.getFullPathName().toStdString();
+    const auto outPath = outputOfTool (directory).getFullPathName().toStdString();
+    const auto errPath = errorsOfTool (directory).getFullPathName().toStdString();
     std::vector<std::string> words{ZORVEL_HOST_TOOL};
 
     for (const auto& argument : arguments)
@@ -121,7 +129,14 @@ ToolRun runTool (const juce::File& directory, const juce::StringArray& arguments
         ::_exit (notStarted);
     }
 
+    return child;
+}
+
+/** Waits for the tool and collects how it ended and what it printed. */
+ToolRun finishTool (const juce::File& directory, pid_t child)
+{
     const auto status = waitFor (child);
+    const auto out = outputOfTool (directory), err = errorsOfTool (directory);
     ToolRun run;
     run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     run.signal = WIFSIGNALED (status) ? WTERMSIG (status) : 0;
@@ -130,6 +145,13 @@ ToolRun runTool (const juce::File& directory, const juce::StringArray& arguments
     out.deleteFile();
     err.deleteFile();
     return run;
+}
+
+ToolRun runTool (const juce::File& directory, const juce::StringArray& arguments,
+                 std::optional<rlim_t> fileSizeLimit = {},
+                 const std::optional<juce::String>& display = {})
+{
+    return finishTool (directory, startTool (directory, arguments, fileSizeLimit, display));
 }
 
 /** One chunk of a RIFF file, whose size field may claim more or less than its body holds. */
@@ -518,6 +540,94 @@ TEST_F (HostTool, ReplacesOnlyARegularFileAndOnlyWithAFinishedOne)
     ASSERT_TRUE (AudioFiles::read (output, rendered).wasOk());
     EXPECT_EQ (rendered.samples.getNumChannels(), 1);
     EXPECT_EQ (rendered.samples.getNumSamples(), frames);
+}
+
+TEST_F (HostTool, RefusesAnOutputThatIsAnInputUnderAnyName)
+{
+    const auto input = directory.getChildFile ("in.wav");
+    const auto original = input.loadFileAsString();
+    ASSERT_TRUE (input.createSymbolicLink (directory.getChildFile ("symlink.wav"), true));
+    ASSERT_EQ (::link (input.getFullPathName().toRawUTF8(),
+                       directory.getChildFile ("hardlink.wav").getFullPathName().toRawUTF8()),
+               0);
+    ASSERT_TRUE (directory.getChildFile ("sub").createDirectory().wasOk());
+
+    const struct
+    {
+        juce::StringArray files;
+        const char* message;
+    } cases[] = {
+        {{"in.wav", "none", "in.wav"}, "is the same file as the input"},
+        {{"mono.wav", "in.wav", "in.wav"}, "is the same file as the sidechain"},
+        {{"in.wav", "none", "symlink.wav"}, "is the same file as the input"},
+        {{"in.wav", "none", "hardlink.wav"}, "is the same file as the input"},
+        {{"mono.wav", "symlink.wav", "sub/../hardlink.wav"}, "is the same file as the sidechain"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.files.joinIntoString (" "));
+        EXPECT_TRUE (failedInOneLine (render (c.files), wrongCommandLineExit, c.message));
+        EXPECT_EQ (input.loadFileAsString(), original);
+        EXPECT_TRUE (directory.findChildFiles (juce::File::findFiles, true, "*.part").isEmpty());
+    }
+}
+
+TEST_F (HostTool, AnInterruptedRenderLeavesNoTemporaryFileAndItsTargetAsItWas)
+{
+    // Long enough, a block at a time, for the signal to come while the output is written.
+    constexpr int framesOfTenSeconds = 480000;
+    writeBytes ("long.wav", WavBytes{{}, framesOfTenSeconds}.make());
+
+    for (const auto signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE (signal);
+        const auto child =
+            startTool (directory, {"render", "long.wav", "long.wav", "out.wav", "--block=1",
+                                   "--bundle=" + bundle().getFullPathName()});
+
+        // The signal comes once the temporary file is there (or the tool has ended).
+        constexpr int pauseMilliseconds = 1;
+        int status = 0;
+
+        while (
+            directory.findChildFiles (juce::File::findFiles, false, ".out.wav.*.part").isEmpty() &&
+            ::waitpid (child, &status, WNOHANG) == 0)
+            juce::Thread::sleep (pauseMilliseconds);
+
+        ::kill (child, signal);
+        const auto run = finishTool (directory, child);
+        EXPECT_EQ (run.signal, 0);
+        EXPECT_EQ (run.exitCode, 128 + signal) << run.errorLines.joinIntoString ("\n");
+        EXPECT_EQ (output.loadFileAsString(), "the previous output");
+        EXPECT_TRUE (directory.findChildFiles (juce::File::findFiles, false, "*.part").isEmpty());
+    }
+}
+
+TEST_F (HostTool, AReplacedFileKeepsItsPermissionBits)
+{
+    for (const auto mode : {0600, 0640, 0755})
+    {
+        SCOPED_TRACE (mode);
+        ASSERT_EQ (::chmod (output.getFullPathName().toRawUTF8(), static_cast<mode_t> (mode)), 0);
+        const auto run = render ({"in.wav", "none", "out.wav"});
+        ASSERT_EQ (run.exitCode, 0) << run.errorLines.joinIntoString ("\n");
+
+        struct stat status;
+        ASSERT_EQ (::stat (output.getFullPathName().toRawUTF8(), &status), 0);
+        EXPECT_EQ (status.st_mode & 0777, static_cast<mode_t> (mode));
+    }
+
+    // A new file gets the usual bits, less the umask.
+    const auto mask = ::umask (0);
+    ::umask (mask);
+    const auto run = render ({"in.wav", "none", "new.wav"});
+    ASSERT_EQ (run.exitCode, 0) << run.errorLines.joinIntoString ("\n");
+
+    struct stat status;
+    ASSERT_EQ (::stat (directory.getChildFile ("new.wav").getFullPathName().toRawUTF8(), &status),
+               0);
+    EXPECT_EQ (status.st_mode & 0777, static_cast<mode_t> (0644 & ~mask));
 }
 
 TEST_F (HostTool, SnapshotWithoutAUsableDisplaySaysSoInOneLine)
