@@ -6,6 +6,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${ZORVEL_BUILD_DIR:-$root/build}"
 
+# The bundle goes into $HOME/.vst3: without a home that would be /.vst3, replaced as root.
+if [[ -z "${HOME:-}" ]]; then
+    echo "setup.sh: HOME is unset or empty, so there is no ~/.vst3 to install into" >&2
+    exit 1
+fi
+
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 
