@@ -1,7 +1,22 @@
 #include "PluginReport.h"
 
+#include "ProgramLists.h"
+
 namespace
 {
+// The ID that JUCE's VST3 wrapper gives the bypass switch it adds ('byps').
+constexpr juce::uint32 wrapperBypassId = 0x62797073;
+
+/** A host's bypass switch (the VST3 kIsBypass flag): the plug-in's own, or the one JUCE's
+    wrapper adds to a plug-in without one. */
+juce::String bypassNote (const juce::String& id)
+{
+    if (static_cast<juce::uint32> (id.getLargeIntValue()) == wrapperBypassId)
+        return ", bypass switch added by JUCE's VST3 wrapper (not one of the plug-in's parameters)";
+
+    return ", the plug-in's bypass switch";
+}
+
 juce::String describeBuses (juce::AudioProcessor& processor, bool isInput)
 {
     juce::String text;
@@ -53,13 +68,9 @@ juce::String PluginReport::describe (const juce::PluginDescription& description,
              << parameter->getName (1024) << "\" default "
              << juce::String (parameter->getDefaultValue(), 6) << " (\""
              << parameter->getText (parameter->getDefaultValue(), 1024) << "\")"
-             << (parameter->isAutomatable() ? "" : " not automatable") << "\n";
+             << (parameter->isAutomatable() ? "" : " not automatable")
+             << (parameter == instance.getBypassParameter() ? bypassNote (id) : "") << "\n";
     }
 
-    text << "programs: " << instance.getNumPrograms() << "\n";
-
-    for (int index = 0; index < instance.getNumPrograms(); ++index)
-        text << "  [" << index << "] \"" << instance.getProgramName (index) << "\"\n";
-
-    return text;
+    return text << ProgramLists::describe (ProgramLists::read (instance));
 }

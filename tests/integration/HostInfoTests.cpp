@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModuleFactory.h"
+#include "ProgramLists.h"
 #include "Vst3State.h"
 #include "support/HostedZorvel.h"
 
@@ -157,8 +158,15 @@ TEST (HostedPlugin, ReportsItsPrograms)
 {
     HostedZorvel hosted;
 
-    // The VST3 wrapper publishes a program list only for more than one program, so a host sees
-    // no list; the processor's single program stays the current one.
-    EXPECT_LE (hosted->getNumPrograms(), 1);
+    // The VST3 wrapper publishes one program list with the processor's single, unnamed program,
+    // but a program-change parameter only for more than one: JUCE's hosting, which reads the list
+    // only behind that parameter, sees no programs, where other VST3 hosts see the list.
+    EXPECT_EQ (hosted->getNumPrograms(), 0);
     EXPECT_EQ (hosted->getCurrentProgram(), 0);
+
+    const auto lists = ProgramLists::read (*hosted);
+    ASSERT_TRUE (lists.has_value());
+    ASSERT_EQ (lists->size(), 1u);
+    EXPECT_EQ (lists->front().name, "Factory Presets");
+    EXPECT_EQ (lists->front().programs, juce::StringArray (""));
 }
