@@ -65,6 +65,15 @@ function(zorvel_patch_juce_wrapper)
     get_target_property(wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
     list(TRANSFORM wrapper_sources REPLACE "^${installed_module}/" "${patched_module}/")
     set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${wrapper_sources})
+    set(ZORVEL_PATCHED_JUCE_DIR ${patched_dir} PARENT_SCOPE)
+endfunction()
+
+# The wrapper's sources include the module's own header as <juce_audio_plugin_client/...>, which
+# the installed modules' directory would otherwise answer: the translation unit would then hold
+# two copies of the same headers. g++ takes files with identical contents as one under
+# #pragma once, clang does not and stops at their redefinitions. The copy is searched first.
+function(zorvel_use_patched_wrapper target)
+    target_include_directories(${target} BEFORE PRIVATE ${ZORVEL_PATCHED_JUCE_DIR})
 endfunction()
 
 zorvel_patch_juce_wrapper()

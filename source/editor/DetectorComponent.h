@@ -35,7 +35,7 @@ public:
     void timerCallback() override;
 
 private:
-    ZorvelAudioProcessor& audioProcessor;
+    [[maybe_unused]] ZorvelAudioProcessor& audioProcessor; // held while the view lives, not read
     DetectorParameters& detectorParameters;
 
     juce::Label titleLabel;

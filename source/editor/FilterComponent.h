@@ -38,7 +38,7 @@ private:
     void setUpToggle (juce::DrawableButton& button, const juce::Drawable& offImage,
                       const juce::Drawable& onImage, const juce::String& tooltip);
 
-    ZorvelAudioProcessor& audioProcessor;
+    [[maybe_unused]] ZorvelAudioProcessor& audioProcessor; // held while the view lives, not read
     FilterParameters& filterParameters;
 
     juce::Label titleLabel;

@@ -23,7 +23,7 @@ public:
 private:
     static constexpr int tooltipDelayMs = 700;
 
-    ZorvelAudioProcessor& audioProcessor;
+    [[maybe_unused]] ZorvelAudioProcessor& audioProcessor; // held while the view lives, not read
 
     DetectorComponent detectorComponent;
     FilterComponent filterComponent;

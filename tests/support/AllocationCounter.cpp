@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib> // the C allocator's declarations, replaced below
+#include <malloc.h>
 
 extern "C"
 {

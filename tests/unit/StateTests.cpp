@@ -8,7 +8,6 @@
 namespace
 {
 constexpr juce::uint32 stateMagic = 0x21324356;
-constexpr size_t headerSize = 8;
 
 const juce::String defaultStateText =
     R"(<?xml version="1.0" encoding="UTF-8"?> <parameters 0="-96.0" 1="1.0" 2="1024.0" 3="1" 4="0" 5="20000.0" 6="0.0" 7="1.0" 8="0.0"/>)";
