@@ -114,11 +114,22 @@ download_size() {
     printf '\n==> Sizing the download: apt-get install --print-uris\n' >>"$log"
     as_root apt-get install -qq --print-uris --no-install-recommends "${missing[@]}" 2>>"$log" |
         awk -F"'" 'NF >= 3 { split ($3, f, " "); bytes += f[2]; files++ }
-            END { unit = bytes >= 1e6 ? "MB" : "kB"; scale = bytes >= 1e6 ? 1e6 : 1e3
-                  printf "%.0f %s in %d archives", bytes / scale, unit, files }'
+            END { if (files == 0) { printf "all in apt'"'"'s cache already"; exit }
+                  unit = bytes >= 1e6 ? "MB" : "kB"; scale = bytes >= 1e6 ? 1e6 : 1e3
+                  printf "%.0f %s in %d archive%s", bytes / scale, unit, files,
+                      files == 1 ? "" : "s" }'
 }
 
-echo "Installing ${#missing[@]} missing packages: ${missing[*]}"
+# "1 package", "2 packages".
+count_of() {
+    if (($1 == 1)); then
+        printf '%s %s' "$1" "$2"
+    else
+        printf '%s %ss' "$1" "$2"
+    fi
+}
+
+echo "Installing $(count_of ${#missing[@]} "missing package"): ${missing[*]}"
 echo "apt's full output goes to $log"
 
 phase "Updating the package lists" update
