@@ -254,11 +254,14 @@ juce::Result AudioFileInput::checkHeader() const
 
 juce::Result AudioFileInput::checkLength()
 {
-    promisedFrames = juce::jmax (getLength(), sound->getClaimedFrames().value_or (0));
+    const auto held = static_cast<juce::int64> (sound->info.frames);
+    promisedFrames = sound->getClaimedFrames().value_or (held);
 
-    if (promisedFrames > getLength())
-        return truncatedAfter (getLength());
+    if (promisedFrames > held)
+        return truncatedAfter (held);
 
+    // Whatever lies beyond the promised frames (an AIFF's SSND chunk may hold more) is no sound.
+    length = promisedFrames;
     return juce::Result::ok();
 }
 
@@ -286,7 +289,7 @@ double AudioFileInput::getSampleRate() const noexcept
 
 juce::int64 AudioFileInput::getLength() const noexcept
 {
-    return sound->info.frames;
+    return length;
 }
 
 juce::Result AudioFileInput::read (float* const* channels, int numChannels, juce::int64 start,

@@ -50,7 +50,7 @@ private:
     std::unique_ptr<SoundFile> sound;
     std::vector<float> interleaved; // one block of the file's frames
     juce::int64 position = -1;      // of the next frame libsndfile reads; unknown at first
-    juce::int64 promisedFrames = 0; // by the header
+    juce::int64 length = 0, promisedFrames = 0; // by the header
 
     JUCE_DECLARE_NON_COPYABLE (AudioFileInput)
 };

@@ -10,6 +10,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unistd.h>
@@ -171,6 +172,28 @@ TEST_F (AudioFileReading, EveryEncodingReadsBitForBitAsJuceReadsIt)
         ASSERT_TRUE (AudioFiles::write (file, signal, sampleRate, bits).wasOk());
         EXPECT_TRUE (sameBits (readWithJuce (file), readWithInput (file)));
     }
+}
+
+TEST_F (AudioFileReading, AnAiffHeaderPromisingFewerFramesThanItHoldsIsTakenAtItsWord)
+{
+    // libsndfile counts the frames of the SSND chunk; COMM's count is the header's promise.
+    constexpr juce::uint32 promised = 100;
+    const auto file = write ({"AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2});
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    const auto* const begin = static_cast<const char*> (bytes.getData());
+    const auto* const end = begin + bytes.getSize();
+    const char id[] = "COMM";
+    const auto comm = std::search (begin, end, id, id + 4) - begin;
+    ASSERT_LT (comm, end - begin);
+    constexpr int framesField = 10; // the id, the size and the channel count come first
+    const auto bigEndian = juce::ByteOrder::swapIfLittleEndian (promised);
+    bytes.copyFrom (&bigEndian, comm + framesField, sizeof (bigEndian));
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const auto read = readWithInput (file);
+    EXPECT_EQ (read.getNumSamples(), static_cast<int> (promised));
+    EXPECT_TRUE (sameBits (readWithJuce (file), read));
 }
 
 TEST_F (AudioFileReading, AFileCutShortIsRefusedInEveryContainer)
