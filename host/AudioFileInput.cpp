@@ -71,6 +71,48 @@ juce::String describeErrno()
 {
     return std::strerror (errno);
 }
+
+// libsndfile's "File does not exist or is not a regular file" (its internal SFE_BAD_FILE), which
+// it also reports when a decoder, such as the MPEG one, fails on a regular file.
+constexpr int libsndfileBadFile = 7;
+
+/** Why libsndfile refused the file just opened, which is a regular file. */
+juce::String refusalReason()
+{
+    if (sf_error (nullptr) == libsndfileBadFile)
+        return "its data cannot be decoded";
+
+    return juce::String (sf_strerror (nullptr)).trim();
+}
+
+/** Standard error goes nowhere while this lives: libsndfile's MPEG decoder (libmpg123) prints
+    notes there while it looks at a file, where the tool says in one line what is wrong. Inputs
+    are opened before the tool starts anything else that writes there. */
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        if (saved >= 0 && nowhere >= 0)
+            ::dup2 (nowhere, STDERR_FILENO);
+    }
+
+    ~QuietStandardError()
+    {
+        if (saved >= 0 && nowhere >= 0)
+            ::dup2 (saved, STDERR_FILENO);
+
+        for (const auto descriptor : {saved, nowhere})
+            if (descriptor >= 0)
+                ::close (descriptor);
+    }
+
+private:
+    const int saved = ::fcntl (STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int nowhere = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
+
+    JUCE_DECLARE_NON_COPYABLE (QuietStandardError)
+};
 } // namespace
 
 /** The open file: its descriptor, libsndfile's handle on it and what libsndfile found. */
@@ -95,6 +137,7 @@ public:
     bool parse()
     {
         // The descriptor stays ours: libsndfile closes it neither on failure nor at sf_close.
+        const QuietStandardError quiet;
         handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
         return handle != nullptr;
     }
@@ -209,8 +252,8 @@ juce::Result AudioFileInput::open (const juce::File& file, std::unique_ptr<Audio
         return juce::Result::fail (path + " is not a regular file");
 
     if (!sound->parse())
-        return juce::Result::fail (path + " is no WAV or AIFF file that can be read: " +
-                                   juce::String (sf_strerror (nullptr)).trim());
+        return juce::Result::fail (path +
+                                   " is no WAV or AIFF file that can be read: " + refusalReason());
 
     input.reset (new AudioFileInput (file, std::move (sound)));
 

@@ -364,6 +364,17 @@ TEST_F (HostTool, RefusesInputFilesItCannotTrustInOneLine)
     directory.getChildFile ("bad.wav").replaceWithText ("RIFF, but no more\n");
     EXPECT_TRUE (failedInOneLine (render ({"bad.wav", "none", "out.wav"}), failureExit,
                                   "no WAV or AIFF file"));
+
+    // MPEG frame headers wake libsndfile's MPEG decoder, whose notes went to stderr.
+    juce::MemoryOutputStream mpeg;
+    constexpr size_t frameBytes = 60;
+    mpeg.write ("\xff\xfb\x90\x00", 4);
+    mpeg.writeRepeatedByte (0, frameBytes);
+    mpeg.write ("\xff\xff\x01\x00", 4);
+    writeBytes ("bad.wav", mpeg.getMemoryBlock());
+    EXPECT_TRUE (
+        failedInOneLine (render ({"bad.wav", "none", "out.wav"}), failureExit,
+                         "no WAV or AIFF file that can be read: its data cannot be decoded"));
     EXPECT_TRUE (
         failedInOneLine (render ({"missing.wav", "none", "out.wav"}), failureExit, "No file"));
     expectOutputUntouched();
