@@ -13,6 +13,7 @@ const std::regex wholePattern{R"([+-]?[0-9]+)"};
 
 // Far beyond any double's decimal exponent (about -324 to 308), yet far from overflowing a long.
 constexpr long exponentLimit = 1000000;
+constexpr long decimalBase = 10;
 
 /** The text if it matches the pattern, without the plus sign that from_chars does not take. */
 std::optional<std::string> matching (const juce::String& text, const std::regex& pattern)
@@ -41,7 +42,7 @@ long exponentOf (const std::string& characters)
 
     for (auto position = characters.find_first_of ("0123456789", marker);
          position < characters.size(); ++position)
-        exponent = std::min (exponentLimit, exponent * 10 + (characters[position] - '0'));
+        exponent = std::min (exponentLimit, exponent * decimalBase + (characters[position] - '0'));
 
     return negative ? -exponent : exponent;
 }

@@ -212,7 +212,8 @@ TEST_F (AudioFileReading, AFileCutShortIsRefusedInEveryContainer)
         const auto opened = AudioFileInput::open (file, input);
         EXPECT_TRUE (opened.failed());
         EXPECT_TRUE (opened.getErrorMessage().endsWith (" ends after " + juce::String (framesLeft) +
-                                                        " of the 480 frames its header promises"))
+                                                        " of the " + juce::String (numFrames) +
+                                                        " frames its header promises"))
             << opened.getErrorMessage();
     }
 }

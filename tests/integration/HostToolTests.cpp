@@ -609,7 +609,8 @@ TEST_F (HostTool, AnInterruptedRenderLeavesNoTemporaryFileAndItsTargetAsItWas)
         ::kill (child, signal);
         const auto run = finishTool (directory, child);
         EXPECT_EQ (run.signal, 0);
-        EXPECT_EQ (run.exitCode, 128 + signal) << run.errorLines.joinIntoString ("\n");
+        constexpr int signalExitBase = 128; // the shell's convention: 128 + the signal
+        EXPECT_EQ (run.exitCode, signalExitBase + signal) << run.errorLines.joinIntoString ("\n");
         EXPECT_EQ (output.loadFileAsString(), "the previous output");
         EXPECT_TRUE (directory.findChildFiles (juce::File::findFiles, false, "*.part").isEmpty());
     }
@@ -617,7 +618,10 @@ TEST_F (HostTool, AnInterruptedRenderLeavesNoTemporaryFileAndItsTargetAsItWas)
 
 TEST_F (HostTool, AReplacedFileKeepsItsPermissionBits)
 {
-    for (const auto mode : {0600, 0640, 0755})
+    constexpr mode_t permissionBits = 0777;
+    constexpr mode_t newFileMode = 0644; // rw-r--r--, less the umask
+
+    for (const auto mode : {0600, 0640, 0755}) // owner only, group readable, executable
     {
         SCOPED_TRACE (mode);
         ASSERT_EQ (::chmod (output.getFullPathName().toRawUTF8(), static_cast<mode_t> (mode)), 0);
@@ -626,7 +630,7 @@ TEST_F (HostTool, AReplacedFileKeepsItsPermissionBits)
 
         struct stat status;
         ASSERT_EQ (::stat (output.getFullPathName().toRawUTF8(), &status), 0);
-        EXPECT_EQ (status.st_mode & 0777, static_cast<mode_t> (mode));
+        EXPECT_EQ (status.st_mode & permissionBits, static_cast<mode_t> (mode));
     }
 
     // A new file gets the usual bits, less the umask.
@@ -638,7 +642,7 @@ TEST_F (HostTool, AReplacedFileKeepsItsPermissionBits)
     struct stat status;
     ASSERT_EQ (::stat (directory.getChildFile ("new.wav").getFullPathName().toRawUTF8(), &status),
                0);
-    EXPECT_EQ (status.st_mode & 0777, static_cast<mode_t> (0644 & ~mask));
+    EXPECT_EQ (status.st_mode & permissionBits, newFileMode & ~mask);
 }
 
 TEST_F (HostTool, SnapshotWithoutAUsableDisplaySaysSoInOneLine)
