@@ -5,7 +5,8 @@
 set(ZORVEL_JUCE_PATCHES
     ${PROJECT_SOURCE_DIR}/patches/juce/0001-vst3-state-trailer-size.patch
     ${PROJECT_SOURCE_DIR}/patches/juce/0002-vst3-nan-parameter-values.patch
-    ${PROJECT_SOURCE_DIR}/patches/juce/0003-vst3-oversized-blocks.patch)
+    ${PROJECT_SOURCE_DIR}/patches/juce/0003-vst3-oversized-blocks.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0004-vst3-private-data-layout.patch)
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVEL_JUCE_PATCHES})
 

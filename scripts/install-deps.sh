@@ -2,6 +2,8 @@
 # Installs everything that building, testing and benchmarking Zorvel needs, from Debian's
 # packages. Safe to run again: it only asks apt when something is missing.
 #
+#   scripts/install-deps.sh [--fuzz]   --fuzz adds clang's toolchain for the fuzz targets
+#
 # apt's detailed output goes to a log file whose path is printed; the screen gets one line per
 # phase with apt's own progress figures, and the log's last lines if a phase fails.
 set -euo pipefail
@@ -18,6 +20,15 @@ packages=(
     # JUCE's Linux fonts read the typeface files directly: without one, no text is drawn.
     fonts-dejavu-core
 )
+
+if [[ "${1:-}" == "--fuzz" ]]; then
+    # libFuzzer and the sanitizers' runtime come with clang; llvm-14 brings the symbolizer that
+    # names the frames of clang's sanitizer reports.
+    packages+=(clang-14 libclang-rt-14-dev llvm-14)
+elif (($# > 0)); then
+    echo "usage: scripts/install-deps.sh [--fuzz]" >&2
+    exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do

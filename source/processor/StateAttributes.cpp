@@ -1,13 +1,19 @@
 #include "StateAttributes.h"
 
+#include "StateNumber.h"
+
 #include <cmath>
 #include <limits>
 
 namespace
 {
-/** Equal within one float step of the larger magnitude, as JUCE 8's approximatelyEqual. */
+/** Equal within one float step of the larger magnitude, as JUCE 8's approximatelyEqual; an
+    infinity equals only itself (the step at infinity is infinite and would match anything). */
 bool nearlyEqual (float a, float b)
 {
+    if (!std::isfinite (a) || !std::isfinite (b))
+        return a == b;
+
     const auto difference = std::abs (a - b);
     return difference <= std::numeric_limits<float>::min() ||
            difference <=
@@ -36,14 +42,19 @@ double readDouble (const juce::XmlElement& state, const juce::RangedAudioParamet
     if (!state.hasAttribute (name))
         return fallback;
 
-    const auto value = state.getDoubleAttribute (name);
+    const auto value = StateNumber::toDouble (state.getStringAttribute (name));
     return std::isnan (value) ? 0.0 : value;
 }
 
 int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
              int fallback)
 {
-    return state.getIntAttribute (parameter.getParameterID(), fallback);
+    const auto& name = parameter.getParameterID();
+
+    if (!state.hasAttribute (name))
+        return fallback;
+
+    return StateNumber::toInt (state.getStringAttribute (name));
 }
 
 void assignFloat (juce::AudioParameterFloat& parameter, float value)

@@ -10,9 +10,9 @@ void writeDouble (juce::XmlElement& state, const juce::RangedAudioParameter& par
                   double value);
 void writeInt (juce::XmlElement& state, const juce::RangedAudioParameter& parameter, int value);
 
-/** The attribute's number, or the fallback when the attribute is missing. Text that is no
-    number reads as 0, and so does "nan": a NaN would otherwise slip past the parameter's
-    clamping and reach the audio path. */
+/** The attribute's number, read by StateNumber, or the fallback when the attribute is missing.
+    Text that is no number reads as 0, and so does "nan": a NaN would otherwise slip past the
+    parameter's clamping and reach the audio path. */
 double readDouble (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
                    double fallback);
 int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,

@@ -76,7 +76,7 @@ bool isValidUtf8 (const juce::uint8* bytes, size_t numBytes)
     return true;
 }
 
-bool hasBoundedMarkup (const char* text, size_t numBytes)
+bool hasBoundedStructure (const char* text, size_t numBytes)
 {
     const auto* end = text + numBytes;
 
@@ -84,7 +84,8 @@ bool hasBoundedMarkup (const char* text, size_t numBytes)
                      std::end (documentTypeDeclaration) - 1) != end)
         return false;
 
-    return std::count (text, end, '<') <= StateBlobCheck::maximumMarkupOpenings;
+    return std::count (text, end, '<') <= StateBlobCheck::maximumMarkupOpenings &&
+           std::count (text, end, '=') <= StateBlobCheck::maximumAttributes;
 }
 } // namespace
 
@@ -105,8 +106,8 @@ bool StateBlobCheck::isSafeToParse (const void* data, int sizeInBytes)
         return true;
 
     // Cut short: the lenient parser would accept a cut-off element, and the lost attributes
-    // would silently take their fallbacks.
-    if (textLength > sizeInBytes - headerSize)
+    // would silently take their fallbacks. Too long: see maximumTextBytes.
+    if (textLength > sizeInBytes - headerSize || textLength > maximumTextBytes)
         return false;
 
     // The framework's text ends at its first zero byte, if one comes before the length.
@@ -115,5 +116,5 @@ bool StateBlobCheck::isSafeToParse (const void* data, int sizeInBytes)
     const auto numBytes = static_cast<size_t> (std::find (text, end, '\0') - text);
 
     return isValidUtf8 (reinterpret_cast<const juce::uint8*> (text), numBytes) &&
-           hasBoundedMarkup (text, numBytes);
+           hasBoundedStructure (text, numBytes);
 }

@@ -14,10 +14,19 @@ namespace StateBlobCheck
     of them, so this bounds its nesting whatever else the text holds; a state is one element. */
 constexpr int maximumMarkupOpenings = 256;
 
-/** False when the framework would parse the blob's text but cannot do so safely or faithfully:
-    a null pointer, a text cut off before the length its header gives, invalid UTF-8 (stray or
-    missing continuation bytes, overlong forms, surrogates, code points above U+10FFFF), more
-    markup than maximumMarkupOpenings, or a document type declaration (whose entities the parser
+/** At most this many bytes of text, and at most this many '=' in it (each attribute has one, so
+    this bounds the attributes). The parser's time grows faster than linearly with the number of
+    attributes: 200 000 of them in a 3 MB text keep it busy for half a minute. The states Zorvel
+    writes hold under 250 bytes and 11 '=' (nine attributes and the XML declaration's two), so
+    both bounds stand far above anything it writes. */
+constexpr int maximumTextBytes = 65536;
+constexpr int maximumAttributes = 256;
+
+/** False when the framework would parse the blob's text but cannot do so safely, faithfully or
+    in bounded time: a null pointer, a text cut off before the length its header gives, a text
+    longer than maximumTextBytes, invalid UTF-8 (stray or missing continuation bytes, overlong
+    forms, surrogates, code points above U+10FFFF), more markup than maximumMarkupOpenings, more
+    attributes than maximumAttributes, or a document type declaration (whose entities the parser
     expands recursively). True otherwise, also for blobs that the framework does not parse. */
 bool isSafeToParse (const void* data, int sizeInBytes);
 } // namespace StateBlobCheck

@@ -6,6 +6,7 @@
 #include "EditorWindow.h"
 #include "Vst3State.h"
 #include "support/HostedZorvel.h"
+#include "support/StoredParameters.h"
 
 #include <array>
 #include <atomic>
@@ -18,60 +19,23 @@
 
 namespace
 {
-constexpr int numParameters = 9;
+constexpr int numParameters = StoredParameters::count;
 constexpr int numChannels = 4; // the main input's two channels, then the sidechain's two
-
-struct Range
-{
-    double start, end;
-};
-
-// The plain ranges of the nine parameters, by ID.
-constexpr Range ranges[numParameters] = {{-96.0, 0.0}, {0.0, 1.0}, {1.0, 1024.0},
-                                         {0.0, 1.0},   {0.0, 1.0}, {20.0, 20000.0},
-                                         {-1.0, 1.0},  {0.0, 1.0}, {-100.0, 12.0}};
-
-using StoredValues = std::array<double, numParameters>;
 
 /** The plug-in's own values of the nine parameters, as its saved state holds them (the host's
     copy of a parameter keeps whatever the host last sent). Nothing when the state holds no
     finite number for one of them. */
-std::optional<StoredValues> storedValues (juce::AudioPluginInstance& instance)
+std::optional<StoredParameters::Values> storedValues (juce::AudioPluginInstance& instance)
 {
-    const auto state = Vst3State::getComponentState (instance);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(),
-                                                             static_cast<int> (state.getSize()));
-
-    if (xml == nullptr || !xml->hasTagName ("parameters"))
-        return {};
-
-    StoredValues values{};
-
-    for (int index = 0; index < numParameters; ++index)
-    {
-        const auto text = xml->getStringAttribute (juce::String (index));
-
-        if (text.isEmpty() || text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf"))
-            return {};
-
-        values[static_cast<size_t> (index)] = text.getDoubleValue();
-    }
-
-    return values;
+    return StoredParameters::read (Vst3State::getComponentState (instance));
 }
 
-::testing::AssertionResult finiteAndInRange (const std::optional<StoredValues>& values)
+::testing::AssertionResult finiteAndInRange (const std::optional<StoredParameters::Values>& values)
 {
-    if (!values.has_value())
-        return ::testing::AssertionFailure() << "the state holds no finite value for each";
+    const auto problem = StoredParameters::problemWith (values);
 
-    for (size_t index = 0; index < values->size(); ++index)
-    {
-        const auto value = (*values)[index];
-
-        if (!std::isfinite (value) || value < ranges[index].start || value > ranges[index].end)
-            return ::testing::AssertionFailure() << "parameter " << index << " holds " << value;
-    }
+    if (problem.isNotEmpty())
+        return ::testing::AssertionFailure() << problem;
 
     return ::testing::AssertionSuccess();
 }
@@ -178,7 +142,7 @@ TEST (HostileHost, AutomationOutsideTheRulesKeepsEveryParameterFinite)
     {
         Prepared hosted;
         auto& parameter = *hosted->getParameters()[index];
-        const auto& range = ranges[static_cast<size_t> (index)];
+        const auto& range = StoredParameters::ranges[static_cast<size_t> (index)];
 
         parameter.setValue (lastValue);
         ASSERT_TRUE (processesFinitely (*hosted, 1));
@@ -358,4 +322,144 @@ TEST (HostileHost, DamagedStatesNeverCrashAndLeaveFiniteValues)
     Vst3State::setComponentState (*hosted, original);
     EXPECT_EQ (storedValues (*hosted), originalValues);
     EXPECT_TRUE (processesFinitely (*hosted, 2));
+}
+
+namespace
+{
+constexpr auto privateDataIdentifier = "JUCEPrivateData";
+
+/** The processor's own part of a component state: its blob, up to its closing zero byte. */
+juce::MemoryBlock processorBlobOf (const juce::MemoryBlock& componentState)
+{
+    constexpr int headerSize = 8, lengthOffset = 4;
+    const auto* bytes = static_cast<const char*> (componentState.getData());
+    const auto textLength = juce::ByteOrder::littleEndianInt (bytes + lengthOffset);
+    return {bytes, headerSize + textLength + 1};
+}
+
+/** A component state as the wrapper lays it out: the processor's blob, a zero word, the private
+    data, its size and the identifier. */
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& processorBlob,
+                                   const juce::MemoryBlock& privateData)
+{
+    juce::MemoryOutputStream out;
+    out << processorBlob;
+    out.writeInt64 (0);
+    out << privateData;
+    out.writeInt64 (static_cast<juce::int64> (privateData.getSize()));
+    out << privateDataIdentifier;
+    return out.getMemoryBlock();
+}
+
+// var's stream markers.
+constexpr char intMarker = 1, arrayMarker = 7, binaryMarker = 8;
+
+/** Private data in ValueTree's stream format: the wrapper's tree with one property, "Bypass",
+    whose value's stream form follows as given. */
+juce::MemoryBlock bypassWithValue (const std::function<void (juce::OutputStream&)>& writeValue)
+{
+    juce::MemoryOutputStream out;
+    out.writeString (privateDataIdentifier);
+    out.writeCompressedInt (1);
+    out.writeString ("Bypass");
+    writeValue (out);
+    return out.getMemoryBlock();
+}
+
+/** The wrapper's tree declaring this many children, each declaring one child, and so on. */
+juce::MemoryBlock nestedChildren (int depth, int childrenEach)
+{
+    juce::MemoryOutputStream out;
+
+    for (int level = 0; level < depth; ++level)
+    {
+        out.writeString (privateDataIdentifier);
+        out.writeCompressedInt (0); // properties
+        out.writeCompressedInt (childrenEach);
+    }
+
+    return out.getMemoryBlock();
+}
+
+/** A bypass value that is an array declaring this many elements, each an array, and so on. */
+juce::MemoryBlock nestedArrays (int depth, int elementsEach)
+{
+    return bypassWithValue (
+        [=] (auto& out)
+        {
+            for (int level = 0; level < depth; ++level)
+            {
+                out.writeCompressedInt (1); // the value's size, unchecked for arrays
+                out.writeByte (arrayMarker);
+                out.writeCompressedInt (elementsEach);
+            }
+        });
+}
+} // namespace
+
+TEST (HostileHost, PrivateDataIsReadOnlyInTheLayoutTheWrapperWrites)
+{
+    constexpr int deep = 50000;
+    constexpr int maximumCount = std::numeric_limits<int>::max();
+    constexpr int aBillion = 1000000000;
+
+    Prepared saving;
+    saving->getParameters()[7]->setValue (0.25f);
+    saving->getBypassParameter()->setValue (1.0f);
+    const auto saved = Vst3State::getComponentState (*saving);
+    const auto savedValues = storedValues (*saving);
+
+    // A state saved with the bypass on restores it, and one saved with it off restores that.
+    {
+        Prepared restoring;
+        Vst3State::setComponentState (*restoring, saved);
+        EXPECT_GE (restoring->getBypassParameter()->getValue(), 0.5f);
+        EXPECT_EQ (storedValues (*restoring), savedValues);
+
+        saving->getBypassParameter()->setValue (0.0f);
+        Vst3State::setComponentState (*restoring, Vst3State::getComponentState (*saving));
+        EXPECT_LT (restoring->getBypassParameter()->getValue(), 0.5f);
+    }
+
+    const std::pair<const char*, juce::MemoryBlock> damaged[] = {
+        {"child trees nested 50 000 deep", nestedChildren (deep, 1)},
+        {"arrays nested 50 000 deep", nestedArrays (deep, 1)},
+        {"an array declaring 2^31 - 1 elements", nestedArrays (1, maximumCount)},
+        {"a tree declaring a billion children", nestedChildren (1, aBillion)},
+        {"a binary value declaring 2 GB", bypassWithValue (
+                                              [] (auto& out)
+                                              {
+                                                  out.writeCompressedInt (maximumCount);
+                                                  out.writeByte (binaryMarker);
+                                              })},
+        {"the bypass as an integer", bypassWithValue (
+                                         [] (auto& out)
+                                         {
+                                             out.writeCompressedInt (1 + sizeof (int));
+                                             out.writeByte (intMarker);
+                                             out.writeInt (1);
+                                             out.writeCompressedInt (0); // children
+                                         })},
+        {"a property beside the bypass",
+         []
+         {
+             juce::ValueTree tree (privateDataIdentifier);
+             tree.setProperty ("Bypass", true, nullptr);
+             tree.setProperty ("Other", true, nullptr);
+             juce::MemoryOutputStream out;
+             tree.writeToStream (out);
+             return out.getMemoryBlock();
+         }()},
+    };
+
+    // Anything else in the private data is ignored: the bypass stays as it was, and the
+    // processor's own state loads as usual.
+    for (const auto& [name, data] : damaged)
+    {
+        SCOPED_TRACE (name);
+        Prepared restoring;
+        Vst3State::setComponentState (*restoring, withPrivateData (processorBlobOf (saved), data));
+        EXPECT_LT (restoring->getBypassParameter()->getValue(), 0.5f);
+        EXPECT_EQ (storedValues (*restoring), savedValues);
+    }
 }

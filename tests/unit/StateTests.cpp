@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/StateBlobCheck.h"
+#include "processor/StateNumber.h"
 #include "processor/ZorvelAudioProcessor.h"
 
 #include <map>
@@ -44,6 +45,24 @@ juce::MemoryBlock blobAround (const std::string& bytes)
     out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+/** The opening of an element closed after spaces, so that the text is exactly this long. */
+std::string paddedTo (const juce::String& opening, int length)
+{
+    const auto text = opening.toStdString();
+    return text + std::string (static_cast<size_t> (length) - text.size() - 2, ' ') + "/>";
+}
+
+/** The opening of an element with this many more attributes, then closed. */
+std::string withAttributes (const juce::String& opening, int count)
+{
+    auto text = opening.toStdString();
+
+    for (int index = 0; index < count; ++index)
+        text += " a" + std::to_string (index) + "=\"0\"";
+
+    return text + "/>";
 }
 
 struct Values
@@ -286,6 +305,105 @@ TEST_F (SavedState, AttributeTextsAreConvertedLikeTheFrameworkReadsThem)
     }
 }
 
+TEST_F (SavedState, NumbersOfAnySizeAreReadWithoutOverflow)
+{
+    // Beyond a double's range a number counts as an infinity of its sign, which the parameter
+    // clamps to its range's end, as "1e400" always did; below it, as a zero. An integer beyond
+    // int's range is held at its nearest end instead of wrapping around. The framework's reader
+    // overflowed its exponent on the first two texts (undefined behaviour; 1 dB for the level).
+    struct Case
+    {
+        const char* attribute;
+        const char* text;
+        double expected;
+    };
+
+    const Case cases[] = {
+        {"8", "1e4294967296", 12.0},
+        {"8", "-5e4294967297", -100.0},
+        {"0", "1e400", 0.0},
+        {"2", "1e4294967296", 1024.0},
+        {"5", "1e-4294967296", 20.0},
+        {"6", "-1e-400", 0.0},
+        {"3", "4294967296", 1.0}, // wrapped around to 0, power off
+        {"3", "-99999999999999999999", 1.0},
+        {"4", "-4294967297", 0.0},
+        {"7", " \t+0.25", 0.25},
+        {"7", "+-0.25", 0.0},
+        {"7", "0.25e+", 0.25},
+        {"4", " +1", 1.0},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.attribute) + "=\"" + c.text + "\"");
+        load (blobWithAttributes ({{c.attribute, c.text}}));
+
+        const auto& parameter = dynamic_cast<juce::RangedAudioParameter&> (
+            *processor.getParameters()[juce::String (c.attribute).getIntValue()]);
+        EXPECT_FLOAT_EQ (parameter.convertFrom0to1 (parameter.getValue()),
+                         static_cast<float> (c.expected));
+    }
+}
+
+TEST (StateNumbers, ReadEveryTextZorvelWritesToTheSameFloat)
+{
+    // Every float of the parameters' ranges, written as the state writes it (widened to double,
+    // in the framework's text), comes back as the same float, as it did through the framework's
+    // reader.
+    constexpr int numValues = 200000;
+    constexpr float largestMagnitude = 20000.0f;
+    juce::Random random (0x57a7e);
+
+    for (int index = 0; index < numValues; ++index)
+    {
+        // Uniform in the exponent as well as in the mantissa, down to the smallest floats.
+        const auto scale = std::ldexp (1.0f, -random.nextInt (150));
+        const auto value = (random.nextFloat() * 2.0f - 1.0f) * largestMagnitude * scale;
+        juce::XmlElement state ("parameters");
+        state.setAttribute ("0", static_cast<double> (value));
+        const auto text = state.getStringAttribute ("0");
+
+        ASSERT_EQ (static_cast<float> (StateNumber::toDouble (text)), value) << text;
+        ASSERT_EQ (static_cast<float> (text.getDoubleValue()), value) << text;
+    }
+}
+
+TEST (StateNumbers, ReadShortTextsAsTheFrameworkDoes)
+{
+    // Short texts over the characters a number is made of, with exponents too short to overflow
+    // the framework's reader: both readers must agree on every one, but where the framework's
+    // is plainly wrong.
+    constexpr int numTexts = 200000;
+    constexpr int longestText = 9;
+    const juce::String alphabet ("0123456789.eE+- \tinfaN");
+    juce::Random random (0x7e575);
+
+    for (int index = 0; index < numTexts; ++index)
+    {
+        juce::String text;
+
+        for (int length = random.nextInt (longestText + 1); --length >= 0;)
+            text += alphabet[random.nextInt (alphabet.length())];
+
+        const auto ours = StateNumber::toDouble (text);
+        const auto framework = text.getDoubleValue();
+
+        // The framework reads a zero with a large exponent ("0e400") as an infinity, and flushes
+        // a number below a double's normal range ("2e-316") to zero.
+        if ((std::isinf (framework) && ours == 0.0) ||
+            (framework == 0.0 && std::abs (ours) < std::numeric_limits<double>::min()))
+            continue;
+
+        if (std::isnan (framework))
+            ASSERT_TRUE (std::isnan (ours)) << text;
+        else
+            ASSERT_EQ (ours, framework) << "\"" << text << "\"";
+
+        ASSERT_EQ (StateNumber::toInt (text), text.getIntValue()) << "\"" << text << "\"";
+    }
+}
+
 TEST_F (SavedState, TagIsComparedIgnoringCase)
 {
     load (blobWithAttributes ({{"7", "0.5"}}, "PARAMETERS"));
@@ -366,6 +484,9 @@ TEST_F (SavedState, TextsTheParserCannotReadSafelyChangeNothing)
          nested (StateBlobCheck::maximumMarkupOpenings).toStdString()},
         {"a recursive entity",
          R"(<!DOCTYPE parameters [<!ENTITY a "&a;">]><parameters 7="0.5">&a;</parameters>)"},
+        {"longer than the bound", paddedTo (state, StateBlobCheck::maximumTextBytes + 1)},
+        {"more attributes than the bound",
+         withAttributes (state, StateBlobCheck::maximumAttributes)},
     };
 
     setNonDefaultValues();
@@ -388,12 +509,15 @@ TEST_F (SavedState, TextsTheParserCannotReadSafelyChangeNothing)
 
 TEST_F (SavedState, ValidTextsLoadAsBefore)
 {
-    // Multi-byte characters, markup within the bound, and bytes after a zero byte (where the
-    // framework's text ends) are all read as they always were.
+    // Texts at the bounds of length and attributes, multi-byte characters, markup within the
+    // bound, and bytes after a zero byte (where the framework's text ends) are all read as they
+    // always were.
     const juce::String state (R"(<parameters 7="0.5")");
     const auto depth = StateBlobCheck::maximumMarkupOpenings / 2 - 1;
 
     const juce::MemoryBlock blobs[] = {
+        blobAround (paddedTo (state, StateBlobCheck::maximumTextBytes)),
+        blobAround (withAttributes (state, StateBlobCheck::maximumAttributes - 1)),
         blobWith (state + juce::String::fromUTF8 (u8" name=\"\u00e9\u20ac\U0001F600\"/>")),
         blobWith (state + ">" + juce::String::repeatedString ("<a>", depth) +
                   juce::String::repeatedString ("</a>", depth) + "</parameters>"),
