@@ -6,7 +6,12 @@ set(ZORVEL_JUCE_PATCHES
     ${PROJECT_SOURCE_DIR}/patches/juce/0001-vst3-state-trailer-size.patch
     ${PROJECT_SOURCE_DIR}/patches/juce/0002-vst3-nan-parameter-values.patch
     ${PROJECT_SOURCE_DIR}/patches/juce/0003-vst3-oversized-blocks.patch
-    ${PROJECT_SOURCE_DIR}/patches/juce/0004-vst3-private-data-layout.patch)
+    ${PROJECT_SOURCE_DIR}/patches/juce/0004-vst3-private-data-layout.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0005-vst3-processing-setup-bounds.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0006-vst3-malformed-bus-lists.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0007-vst3-bus-arrangement-counts.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0008-vst3-top-speaker-bit.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0009-vst3-block-sample-size.patch)
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVEL_JUCE_PATCHES})
 

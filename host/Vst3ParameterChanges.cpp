@@ -73,6 +73,9 @@ private:
 };
 
 //==============================================================================
+Vst3ParameterChanges::Vst3ParameterChanges() = default;
+Vst3ParameterChanges::~Vst3ParameterChanges() = default;
+
 void Vst3ParameterChanges::add (Steinberg::Vst::ParamID id, Steinberg::int32 sampleOffset,
                                 Steinberg::Vst::ParamValue value)
 {

@@ -13,13 +13,12 @@
 class Vst3ParameterChanges : public Steinberg::Vst::IParameterChanges
 {
 public:
-    Vst3ParameterChanges() = default;
-    virtual ~Vst3ParameterChanges() = default;
+    Vst3ParameterChanges();
+    virtual ~Vst3ParameterChanges();
 
     /** Appends a point to the parameter's queue, making the queue if it is the first. */
     void add (Steinberg::Vst::ParamID id, Steinberg::int32 sampleOffset,
               Steinberg::Vst::ParamValue value);
-    void clear() { queues.clear(); }
 
     //==============================================================================
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid,

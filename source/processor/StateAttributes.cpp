@@ -19,6 +19,36 @@ bool nearlyEqual (float a, float b)
            difference <=
                std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
 }
+// How far from the framework's conversion a value the parameter has held may lie: at most four
+// float steps over a million values of each range, so this leaves room.
+constexpr int normalisedSearchSteps = 16;
+
+/** The normalised value whose plain value is exactly the given one, where one lies within a few
+    float steps of the framework's conversion; that conversion otherwise (a value outside the
+    range, say). The skewed ranges do not invert exactly: with the conversion alone, a value saved
+    from the parameter could come back one step away, and move again at every save and load. */
+float normalisedValueFor (const juce::AudioParameterFloat& parameter, float value)
+{
+    const auto converted = parameter.convertTo0to1 (value);
+    auto below = converted, above = converted;
+
+    if (parameter.convertFrom0to1 (converted) == value)
+        return converted;
+
+    for (int step = 0; step < normalisedSearchSteps; ++step)
+    {
+        above = std::nextafter (above, 1.0f);
+        below = std::nextafter (below, 0.0f);
+
+        if (parameter.convertFrom0to1 (above) == value)
+            return above;
+
+        if (parameter.convertFrom0to1 (below) == value)
+            return below;
+    }
+
+    return converted;
+}
 } // namespace
 
 namespace StateAttributes
@@ -60,7 +90,7 @@ int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& pa
 void assignFloat (juce::AudioParameterFloat& parameter, float value)
 {
     if (!nearlyEqual (parameter.get(), value))
-        parameter = value;
+        parameter.setValueNotifyingHost (normalisedValueFor (parameter, value));
 }
 
 int truncateToInt (double value)

@@ -18,10 +18,13 @@ double readDouble (const juce::XmlElement& state, const juce::RangedAudioParamet
 int readInt (const juce::XmlElement& state, const juce::RangedAudioParameter& parameter,
              int fallback);
 
-/** Assigns the value through the parameter's assignment unless it lies within one float step
-    of the current value. JUCE 7's float assignment compares exactly, so a value that differs
-    only by a rounding would reach the host as a change; JUCE 8 compares within this step. The
-    state loader and the editor's panels share it. */
+/** Assigns the value as the parameter's assignment does (clamped to the range, stored, the host
+    notified), unless it lies within one float step of the current value. JUCE 7's float
+    assignment compares exactly, so a value that differs only by a rounding would reach the host
+    as a change; JUCE 8 compares within this step. Where the framework's conversion to the
+    normalised value does not give the value back exactly (its skewed ranges do not invert
+    exactly), a neighbouring normalised value that does is stored, so that a saved value restores
+    to itself. The state loader and the editor's panels share it. */
 void assignFloat (juce::AudioParameterFloat& parameter, float value);
 
 /** Narrows a stored double to float and truncates it toward zero, first limiting it to the

@@ -10,6 +10,7 @@ constexpr int headerSize = 8;
 constexpr int lengthOffset = 4;
 
 constexpr char documentTypeDeclaration[] = "<!DOCTYPE";
+constexpr char processingInstruction[] = "<?";
 
 struct Utf8Sequence
 {
@@ -76,15 +77,33 @@ bool isValidUtf8 (const juce::uint8* bytes, size_t numBytes)
     return true;
 }
 
-bool hasBoundedStructure (const char* text, size_t numBytes)
+template<size_t length>
+const char* find (const char* begin, const char* end, const char (&pattern)[length])
+{
+    return std::search (begin, end, pattern, pattern + length - 1);
+}
+
+/** Whether the only processing instruction, if any, opens the text (after white space): the
+    XML declaration. */
+bool hasNoInnerProcessingInstruction (const char* text, const char* end)
+{
+    const auto* first = find (text, end, processingInstruction);
+
+    if (first == end)
+        return true;
+
+    const auto opensText = std::all_of (
+        text, first, [] (char c) { return juce::CharacterFunctions::isWhitespace (c); });
+    return opensText && find (first + 1, end, processingInstruction) == end;
+}
+
+bool hasSafeMarkup (const char* text, size_t numBytes)
 {
     const auto* end = text + numBytes;
 
-    if (std::search (text, end, std::begin (documentTypeDeclaration),
-                     std::end (documentTypeDeclaration) - 1) != end)
-        return false;
-
-    return std::count (text, end, '<') <= StateBlobCheck::maximumMarkupOpenings &&
+    return find (text, end, documentTypeDeclaration) == end &&
+           hasNoInnerProcessingInstruction (text, end) &&
+           std::count (text, end, '<') <= StateBlobCheck::maximumMarkupOpenings &&
            std::count (text, end, '=') <= StateBlobCheck::maximumAttributes;
 }
 } // namespace
@@ -116,5 +135,5 @@ bool StateBlobCheck::isSafeToParse (const void* data, int sizeInBytes)
     const auto numBytes = static_cast<size_t> (std::find (text, end, '\0') - text);
 
     return isValidUtf8 (reinterpret_cast<const juce::uint8*> (text), numBytes) &&
-           hasBoundedStructure (text, numBytes);
+           hasSafeMarkup (text, numBytes);
 }

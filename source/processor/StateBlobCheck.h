@@ -26,7 +26,9 @@ constexpr int maximumAttributes = 256;
     in bounded time: a null pointer, a text cut off before the length its header gives, a text
     longer than maximumTextBytes, invalid UTF-8 (stray or missing continuation bytes, overlong
     forms, surrogates, code points above U+10FFFF), more markup than maximumMarkupOpenings, more
-    attributes than maximumAttributes, or a document type declaration (whose entities the parser
-    expands recursively). True otherwise, also for blobs that the framework does not parse. */
+    attributes than maximumAttributes, a document type declaration (whose entities the parser
+    expands recursively), or a processing instruction anywhere but at the text's start, where the
+    XML declaration stands (inside an element and followed by text, the parser steps back over it
+    for good). True otherwise, also for blobs that the framework does not parse. */
 bool isSafeToParse (const void* data, int sizeInBytes);
 } // namespace StateBlobCheck

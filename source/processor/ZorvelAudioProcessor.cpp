@@ -159,10 +159,13 @@ void ZorvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // The copy stage and the mixer's dry buffer hold no more than the prepared block size, so
     // a longer block from the host goes through in pieces. Before the first prepareToPlay the
-    // size is 0 and the block is left as it is.
+    // size is 0 and the block is left as it is; so is a block with more main channels than the
+    // stages were prepared for (a host that changed the layout without preparing again).
     const auto pieceSize = static_cast<int> (processSpec.maximumBlockSize);
+    const auto isPreparedForLayout =
+        getMainBusNumInputChannels() <= static_cast<int> (processSpec.numChannels);
 
-    if (pieceSize > 0)
+    if (pieceSize > 0 && isPreparedForLayout)
         for (int start = 0; start < numSamples; start += pieceSize)
             processPiece (buffer, start, juce::jmin (pieceSize, numSamples - start));
 

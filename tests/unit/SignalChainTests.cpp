@@ -201,6 +201,25 @@ TEST (SignalChain, SurvivesHostsThatSkipOrBotchPreparation)
     }
 
     {
+        SCOPED_TRACE ("prepared in mono and then handed stereo without a new prepareToPlay, the "
+                      "block is left as it is");
+        ProcessorHarness harness (AudioChannelSet::mono(), AudioChannelSet::stereo());
+        auto& processor = harness.processor;
+
+        auto stereo = processor.getBusesLayout();
+        stereo.getChannelSet (true, 0) = stereo.getChannelSet (false, 0) =
+            AudioChannelSet::stereo();
+        ASSERT_TRUE (processor.setBusesLayout (stereo));
+
+        auto buffer = input;
+        processor.processBlock (buffer, midi);
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int n = 0; n < buffer.getNumSamples(); ++n)
+                ASSERT_EQ (buffer.getSample (c, n), input.getSample (c, n));
+    }
+
+    {
         SCOPED_TRACE ("prepared for blocks of no samples, the block goes through sample by sample");
         ZorvelAudioProcessor processor;
         processor.setRateAndBufferSizeDetails (sampleRate, 0);

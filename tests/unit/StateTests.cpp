@@ -191,6 +191,29 @@ TEST_F (SavedState, RestoresEveryValueAndReloadingNotifiesNoOne)
     EXPECT_EQ (notifications.count, 0);
 }
 
+TEST_F (SavedState, WhateverTheHostSetsRestoresToTheSameState)
+{
+    // The skewed ranges do not invert exactly in single precision: a value the host sets, once
+    // saved, used to come back a float step or so away for some values (one in thirty of the
+    // cutoff's), and to move again at every save and load.
+    constexpr int rounds = 3000;
+    juce::Random random (0x5a7ed);
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (random.nextFloat());
+
+        const auto saved = save();
+        ZorvelAudioProcessor restored;
+        restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+        juce::MemoryBlock resaved;
+        restored.getStateInformation (resaved);
+        ASSERT_EQ (resaved, saved) << "round " << round << ": " << saved.toString();
+    }
+}
+
 TEST_F (SavedState, MissingAttributesTakeTheirFallbacks)
 {
     setNonDefaultValues();
@@ -484,6 +507,10 @@ TEST_F (SavedState, TextsTheParserCannotReadSafelyChangeNothing)
          nested (StateBlobCheck::maximumMarkupOpenings).toStdString()},
         {"a recursive entity",
          R"(<!DOCTYPE parameters [<!ENTITY a "&a;">]><parameters 7="0.5">&a;</parameters>)"},
+        {"a processing instruction followed by text inside the element",
+         R"(<parameters 7="0.5"><?pi?> text</parameters>)"},
+        {"a second XML declaration",
+         R"(<?xml version="1.0"?> <parameters 7="0.5"/><?xml version="1.0"?>)"},
         {"longer than the bound", paddedTo (state, StateBlobCheck::maximumTextBytes + 1)},
         {"more attributes than the bound",
          withAttributes (state, StateBlobCheck::maximumAttributes)},
@@ -517,6 +544,7 @@ TEST_F (SavedState, ValidTextsLoadAsBefore)
 
     const juce::MemoryBlock blobs[] = {
         blobAround (paddedTo (state, StateBlobCheck::maximumTextBytes)),
+        blobWith (" \n<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + state + "/>"),
         blobAround (withAttributes (state, StateBlobCheck::maximumAttributes - 1)),
         blobWith (state + juce::String::fromUTF8 (u8" name=\"\u00e9\u20ac\U0001F600\"/>")),
         blobWith (state + ">" + juce::String::repeatedString ("<a>", depth) +
