@@ -11,7 +11,8 @@ set(ZORVEL_JUCE_PATCHES
     ${PROJECT_SOURCE_DIR}/patches/juce/0006-vst3-malformed-bus-lists.patch
     ${PROJECT_SOURCE_DIR}/patches/juce/0007-vst3-bus-arrangement-counts.patch
     ${PROJECT_SOURCE_DIR}/patches/juce/0008-vst3-top-speaker-bit.patch
-    ${PROJECT_SOURCE_DIR}/patches/juce/0009-vst3-block-sample-size.patch)
+    ${PROJECT_SOURCE_DIR}/patches/juce/0009-vst3-block-sample-size.patch
+    ${PROJECT_SOURCE_DIR}/patches/juce/0010-vst3-layout-change-buffers.patch)
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVEL_JUCE_PATCHES})
 

@@ -12,6 +12,8 @@
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -174,7 +176,10 @@ private:
         ProcessSetup setup{input.takeOneOf (processModes), input.takeOneOf (sampleSizes),
                            input.takeOneOf (blockSizes), input.takeOneOf (sampleRates)};
 
-        plugin.getProcessor().setupProcessing (setup);
+        trace ("setupProcessing",
+               {setup.processMode, setup.symbolicSampleSize, setup.maxSamplesPerBlock,
+                setup.sampleRate},
+               plugin.getProcessor().setupProcessing (setup));
     }
 
     void setBusArrangements()
@@ -186,9 +191,16 @@ private:
         auto inputs = arrangementsFor (numInputs);
         auto outputs = arrangementsFor (numOutputs);
 
-        plugin.getProcessor().setBusArrangements (
-            inputs.empty() || input.takeFlag() ? nullptr : inputs.data(), numInputs,
-            outputs.empty() || input.takeFlag() ? nullptr : outputs.data(), numOutputs);
+        // Each value is taken in a statement of its own: the order in which a call's arguments
+        // are evaluated is the compiler's, and the replay must decode as the fuzzer did.
+        const auto withoutInputs = inputs.empty() || input.takeFlag();
+        const auto withoutOutputs = outputs.empty() || input.takeFlag();
+
+        const auto result = plugin.getProcessor().setBusArrangements (
+            withoutInputs ? nullptr : inputs.data(), numInputs,
+            withoutOutputs ? nullptr : outputs.data(), numOutputs);
+        trace ("setBusArrangements", {numInputs, numOutputs, withoutInputs, withoutOutputs},
+               result);
     }
 
     std::vector<SpeakerArrangement> arrangementsFor (int32 count)
@@ -204,13 +216,26 @@ private:
 
     void activateBus()
     {
-        plugin.getComponent().activateBus (input.takeOneOf (mediaTypes),
-                                           input.takeOneOf (directions),
-                                           input.takeOneOf (busIndices), input.takeFlag());
+        const auto type = input.takeOneOf (mediaTypes);
+        const auto direction = input.takeOneOf (directions);
+        const auto index = input.takeOneOf (busIndices);
+        const auto state = input.takeFlag();
+
+        const auto result = plugin.getComponent().activateBus (type, direction, index, state);
+        trace ("activateBus", {type, direction, index, state}, result);
     }
 
-    void setActive() { plugin.getComponent().setActive (input.takeFlag()); }
-    void setProcessing() { plugin.getProcessor().setProcessing (input.takeFlag()); }
+    void setActive()
+    {
+        const auto state = input.takeFlag();
+        trace ("setActive", {state}, plugin.getComponent().setActive (state));
+    }
+
+    void setProcessing()
+    {
+        const auto state = input.takeFlag();
+        trace ("setProcessing", {state}, plugin.getProcessor().setProcessing (state));
+    }
 
     void askAboutBuses()
     {
@@ -266,7 +291,11 @@ private:
             data.processContext = &context;
         }
 
-        plugin.getProcessor().process (data);
+        const auto result = plugin.getProcessor().process (data);
+        trace ("process",
+               {data.processMode, data.symbolicSampleSize, data.numSamples, data.numInputs,
+                data.numOutputs, inputChanges.getParameterCount()},
+               result);
 
         const auto nonFinite = outputs.findNonFinite (data.symbolicSampleSize);
         fuzzCheck (nonFinite.isEmpty(), "process left a non-finite sample at " + nonFinite);
@@ -287,6 +316,24 @@ private:
                 changes.add (id, offset, input.takeOneOf (parameterValues));
             }
         }
+    }
+
+    /** With ZORVEL_FUZZ_TRACE set, each call, its values and its result on stderr: the way to
+        read what a finding does. */
+    static void trace (const char* call, std::initializer_list<juce::var> values, tresult result)
+    {
+        static const bool enabled = std::getenv ("ZORVEL_FUZZ_TRACE") != nullptr;
+
+        if (!enabled)
+            return;
+
+        juce::StringArray texts;
+
+        for (const auto& value : values)
+            texts.add (value.toString());
+
+        std::fprintf (stderr, "%s (%s) -> %d\n", call, texts.joinIntoString (", ").toRawUTF8(),
+                      static_cast<int> (result));
     }
 
     const DirectVst3Plugin& plugin;

@@ -314,3 +314,30 @@ TEST (DirectHost, BlocksThatDoNotMatchTheSetUpAreClearedInTheirOwnSampleSize)
 
     EXPECT_TRUE (processesABlock (hosted));
 }
+
+TEST (DirectHost, ALayoutChangedWithoutActivatingAgainIsSafe)
+{
+    // Prepared in mono; a host then asks for stereo and sends a block before it activates the
+    // plug-in again. The wrapper's buffers must hold the new layout's channels, and the
+    // processor, prepared for one channel, leaves the block as it is.
+    using namespace SpeakerArr;
+    DirectlyHosted hosted;
+    auto& component = hosted.plugin->getComponent();
+
+    SpeakerArrangement monoInputs[] = {kMono, kStereo}, monoOutput[] = {kMono};
+    ASSERT_EQ (hosted.processor().setBusArrangements (monoInputs, 2, monoOutput, 1), kResultTrue);
+    ASSERT_EQ (hosted.setUp (blockSize, sampleRate), kResultOk);
+    component.setActive (true);
+    component.setActive (false);
+
+    SpeakerArrangement stereoInputs[] = {kStereo, kStereo}, stereoOutput[] = {kStereo};
+    ASSERT_EQ (hosted.processor().setBusArrangements (stereoInputs, 2, stereoOutput, 1),
+               kResultTrue);
+
+    HostBlock<float> block (blockSize, loud, marker);
+    EXPECT_EQ (hosted.processor().process (block.data), kResultOk);
+    EXPECT_TRUE (block.outputsAll ([] (float sample) { return sample == loud; }));
+
+    component.setActive (true);
+    EXPECT_TRUE (processesABlock (hosted));
+}
