@@ -11,6 +11,8 @@ constexpr int lengthOffset = 4;
 
 constexpr char documentTypeDeclaration[] = "<!DOCTYPE";
 constexpr char processingInstruction[] = "<?";
+constexpr char hexReferenceOpening[] = "&#";
+constexpr ptrdiff_t maximumHexReferenceDigits = 8; // the parser reads no more
 
 struct Utf8Sequence
 {
@@ -97,12 +99,41 @@ bool hasNoInnerProcessingInstruction (const char* text, const char* end)
     return opensText && find (first + 1, end, processingInstruction) == end;
 }
 
+/** Whether every hexadecimal character reference ("&#x") ends in ';' after at most eight hex
+    digits. The parser steps over the character after any other one unseen, even the text's
+    terminating zero, and reads on past the end of the text. */
+bool hasOnlyClosedHexReferences (const char* text, const char* end)
+{
+    for (auto* reference = find (text, end, hexReferenceOpening); reference != end;
+         reference = find (reference + 1, end, hexReferenceOpening))
+    {
+        const auto* digits = reference + std::size (hexReferenceOpening) - 1;
+
+        if (digits != end && (*digits == 'x' || *digits == 'X'))
+            ++digits;
+        else
+            continue; // a decimal reference, which the parser stops at the terminator
+
+        const auto* afterDigits =
+            std::find_if_not (digits, std::min (end, digits + maximumHexReferenceDigits),
+                              [] (char c) {
+                                  return juce::CharacterFunctions::getHexDigitValue (
+                                             static_cast<juce::juce_wchar> (c)) >= 0;
+                              });
+
+        if (afterDigits == end || *afterDigits != ';')
+            return false;
+    }
+
+    return true;
+}
+
 bool hasSafeMarkup (const char* text, size_t numBytes)
 {
     const auto* end = text + numBytes;
 
     return find (text, end, documentTypeDeclaration) == end &&
-           hasNoInnerProcessingInstruction (text, end) &&
+           hasNoInnerProcessingInstruction (text, end) && hasOnlyClosedHexReferences (text, end) &&
            std::count (text, end, '<') <= StateBlobCheck::maximumMarkupOpenings &&
            std::count (text, end, '=') <= StateBlobCheck::maximumAttributes;
 }

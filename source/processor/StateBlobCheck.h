@@ -27,8 +27,10 @@ constexpr int maximumAttributes = 256;
     longer than maximumTextBytes, invalid UTF-8 (stray or missing continuation bytes, overlong
     forms, surrogates, code points above U+10FFFF), more markup than maximumMarkupOpenings, more
     attributes than maximumAttributes, a document type declaration (whose entities the parser
-    expands recursively), or a processing instruction anywhere but at the text's start, where the
+    expands recursively), a processing instruction anywhere but at the text's start, where the
     XML declaration stands (inside an element and followed by text, the parser steps back over it
-    for good). True otherwise, also for blobs that the framework does not parse. */
+    for good), or a hexadecimal character reference that does not end in ';' after at most eight
+    digits (the parser steps over whatever follows it, the text's end included). True otherwise,
+    also for blobs that the framework does not parse. */
 bool isSafeToParse (const void* data, int sizeInBytes);
 } // namespace StateBlobCheck

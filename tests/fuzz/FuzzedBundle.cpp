@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -24,9 +25,17 @@ template<typename Call> void handOver (const void* data, size_t size, Call&& cal
 
 FuzzedBundle& FuzzedBundle::get()
 {
-    // Never destroyed: the fuzzer ends the process at any point, and the module's objects must
-    // not be torn down while another thread of the module may still run.
-    static auto* const instance = new FuzzedBundle();
+    // Taken down when the process exits, before the module's own static objects: the plug-ins
+    // first, which stops the module's message thread, then the module. Left to the static
+    // objects' order, that thread could still be handling an event while they are destroyed.
+    static FuzzedBundle* instance = nullptr;
+
+    if (instance == nullptr)
+    {
+        instance = new FuzzedBundle();
+        std::atexit ([] { delete std::exchange (instance, nullptr); });
+    }
+
     return *instance;
 }
 

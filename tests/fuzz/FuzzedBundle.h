@@ -28,6 +28,7 @@ public:
 
 private:
     FuzzedBundle();
+    ~FuzzedBundle() = default;
 
     std::unique_ptr<Vst3Module> module;
     std::array<std::unique_ptr<DirectVst3Plugin>, numPlugins> plugins;

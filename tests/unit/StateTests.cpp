@@ -511,6 +511,8 @@ TEST_F (SavedState, TextsTheParserCannotReadSafelyChangeNothing)
          R"(<parameters 7="0.5"><?pi?> text</parameters>)"},
         {"a second XML declaration",
          R"(<?xml version="1.0"?> <parameters 7="0.5"/><?xml version="1.0"?>)"},
+        {"a hexadecimal reference at the end of the text", R"(<parameters 7="0.5" a="&#x)"},
+        {"a hexadecimal reference without its semicolon", R"(<parameters 7="0.5" a="&#x41"/>)"},
         {"longer than the bound", paddedTo (state, StateBlobCheck::maximumTextBytes + 1)},
         {"more attributes than the bound",
          withAttributes (state, StateBlobCheck::maximumAttributes)},
@@ -545,6 +547,7 @@ TEST_F (SavedState, ValidTextsLoadAsBefore)
     const juce::MemoryBlock blobs[] = {
         blobAround (paddedTo (state, StateBlobCheck::maximumTextBytes)),
         blobWith (" \n<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + state + "/>"),
+        blobWith (state + R"( a="&#x41;&#65;&#x1F600;&amp;"/>)"),
         blobAround (withAttributes (state, StateBlobCheck::maximumAttributes - 1)),
         blobWith (state + juce::String::fromUTF8 (u8" name=\"\u00e9\u20ac\U0001F600\"/>")),
         blobWith (state + ">" + juce::String::repeatedString ("<a>", depth) +
