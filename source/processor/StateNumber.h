@@ -2,10 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-/** Numbers in the state's attribute texts, read by the framework's rules for which text makes a
-    number, but exactly and for any text. The framework's own reader accumulates an exponent in
-    an int that overflows for texts such as "1e4294967296" (undefined behaviour, and a wrong
-    value in practice). */
+/** Numbers in the texts the plug-in is handed (the state's attributes, a host's text for a
+    parameter's value), read by the framework's rules for which text makes a number, but exactly
+    and for any text. The framework's own reader accumulates an exponent in an int that overflows
+    for texts such as "1e4294967296" (undefined behaviour, and a wrong value in practice). */
 namespace StateNumber
 {
 /** The number at the start of the text, as juce::String::getDoubleValue finds it: after white

@@ -2,6 +2,7 @@
 
 #include "../editor/ZorvelAudioProcessorEditor.h"
 #include "StateBlobCheck.h"
+#include "StateNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,29 @@ juce::NormalisableRange<float> skewedRange (float start, float end, float skew)
     return {start, end, continuous, skew, false};
 }
 
+/** The range the framework gives a float parameter made from its two ends alone. */
+juce::NormalisableRange<float> linearRange (float start, float end)
+{
+    constexpr float frameworkInterval = 0.01f;
+    return {start, end, frameworkInterval};
+}
+
+/** A float parameter that reads a host's text for a value (a VST3 host's getParamValueByString)
+    as the state's numbers are read: exactly, for any text. The framework's own reader overflows
+    its exponent on texts such as "1e4294967296". */
+juce::AudioParameterFloat* floatParameter (const char* id, const char* name,
+                                           juce::NormalisableRange<float> range, float defaultValue)
+{
+    const auto readText = [] (const juce::String& text)
+    {
+        return static_cast<float> (StateNumber::toDouble (text));
+    };
+
+    return new juce::AudioParameterFloat (
+        idFor (id), name, range, defaultValue,
+        juce::AudioParameterFloatAttributes().withValueFromStringFunction (readText));
+}
+
 constexpr int lowPassIndex = 0; // "LP 6dB"; index 1 is "HP 6dB"
 constexpr float decibelsToExponent = 0.05f;
 constexpr float noiseScale = 2.0f; // 2r - 1 maps the uniform draw onto -1..1
@@ -71,24 +95,23 @@ constexpr size_t oversamplingFactor = 0; // a plain copy stage: no change of rat
 ZorvelAudioProcessor::ZorvelAudioProcessor()
     : AudioProcessor (createBusesProperties())
     , detectorParameters (
-          new juce::AudioParameterFloat (idFor ("0"), "Detector | Detect Threshold",
-                                         skewedRange (minimumThresholdDb, 0.0f, thresholdSkew),
-                                         minimumThresholdDb),
-          new juce::AudioParameterFloat (idFor ("1"), "Detector | Sensitivity", 0.0f, 1.0f, 1.0f),
+          floatParameter ("0", "Detector | Detect Threshold",
+                          skewedRange (minimumThresholdDb, 0.0f, thresholdSkew),
+                          minimumThresholdDb),
+          floatParameter ("1", "Detector | Sensitivity", linearRange (0.0f, 1.0f), 1.0f),
           new juce::AudioParameterInt (idFor ("2"), "Detector | Moving Average", 1,
                                        maximumMovingAverage, maximumMovingAverage))
     , filterParameters (
           new juce::AudioParameterBool (idFor ("3"), "Filter | Power", true),
           new juce::AudioParameterChoice (idFor ("4"), "Filter | Type", filterTypeChoices, 0),
-          new juce::AudioParameterFloat (idFor ("5"), "Filter | Cutoff",
-                                         skewedRange (minimumCutoffHz, maximumCutoffHz, cutoffSkew),
-                                         maximumCutoffHz))
-    , mixerParameters (
-          new juce::AudioParameterFloat (idFor ("6"), "Output | Pan", -1.0f, 1.0f, 0.0f),
-          new juce::AudioParameterFloat (idFor ("7"), "Output | Mix", 0.0f, 1.0f, 1.0f),
-          new juce::AudioParameterFloat (idFor ("8"), "Output | Level",
-                                         skewedRange (minimumLevelDb, maximumLevelDb, levelSkew),
-                                         0.0f))
+          floatParameter ("5", "Filter | Cutoff",
+                          skewedRange (minimumCutoffHz, maximumCutoffHz, cutoffSkew),
+                          maximumCutoffHz))
+    , mixerParameters (floatParameter ("6", "Output | Pan", linearRange (-1.0f, 1.0f), 0.0f),
+                       floatParameter ("7", "Output | Mix", linearRange (0.0f, 1.0f), 1.0f),
+                       floatParameter ("8", "Output | Level",
+                                       skewedRange (minimumLevelDb, maximumLevelDb, levelSkew),
+                                       0.0f))
     , oversampling (oversamplingChannels, oversamplingFactor,
                     juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false)
 {

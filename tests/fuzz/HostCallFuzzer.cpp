@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -57,6 +58,9 @@ const int32 mediaTypes[] = {kAudio, kEvent};
 const int32 directions[] = {kInput, kOutput};
 const int32 busIndices[] = {-1, 0, 1, 2, intMax};
 const float inputLevels[] = {0.0f, 0.5f, 1.0f, 1000.0f}; // the largest is a +60 dB spike
+const char16_t numberCharacters[] = {u'0', u'1', u'5', u'9', u'.', u'e', u'E', u'+',
+                                     u'-', u' ', u'i', u'n', u'f', u'a', u'x', u'#'};
+constexpr std::size_t longestTypedText = 24;
 
 /** The channel buffers of one direction's buses, as a host lays them out for a block: any count
     of buses and channels, some without buffers, filled with finite samples. */
@@ -160,11 +164,15 @@ public:
     void run()
     {
         using Call = void (HostSession::*)();
-        static constexpr Call calls[] = {
-            &HostSession::setupProcessing, &HostSession::setBusArrangements,
-            &HostSession::activateBus,     &HostSession::setActive,
-            &HostSession::setProcessing,   &HostSession::process,
-            &HostSession::process,         &HostSession::askAboutBuses};
+        static constexpr Call calls[] = {&HostSession::setupProcessing,
+                                         &HostSession::setBusArrangements,
+                                         &HostSession::activateBus,
+                                         &HostSession::setActive,
+                                         &HostSession::setProcessing,
+                                         &HostSession::process,
+                                         &HostSession::process,
+                                         &HostSession::askAboutBuses,
+                                         &HostSession::convertParameterValues};
 
         for (int call = 0; call < maximumCalls && !input.isEmpty(); ++call)
             (this->*calls[input.takeBelow (std::size (calls))])();
@@ -252,6 +260,32 @@ private:
         plugin.getProcessor().canProcessSampleSize (input.take<int32>());
         plugin.getProcessor().getLatencySamples();
         plugin.getProcessor().getTailSamples();
+    }
+
+    /** What a host's generic editor asks: a value's text, a typed text's value, and plain and
+        normalised values, for any parameter ID and value. */
+    void convertParameterValues()
+    {
+        auto& controller = plugin.getController();
+        const auto id = input.takeFlag() ? parameterIds[input.takeBelow (parameterIds.size())]
+                                         : input.take<ParamID>();
+        const auto value = input.takeOneOf (parameterValues);
+
+        String128 text{};
+        controller.getParamStringByValue (id, value, text);
+        controller.normalizedParamToPlain (id, value);
+        controller.plainParamToNormalized (id, value);
+
+        // Typed text, mostly of what numbers are made of: the terminator closes it.
+        std::u16string typed;
+
+        for (auto length = input.takeBelow (longestTypedText + 1); length > 0; --length)
+            typed += input.takeOneOf (numberCharacters);
+
+        ParamValue parsed{};
+        const auto result = controller.getParamValueByString (id, typed.data(), parsed);
+        trace ("getParamValueByString", {static_cast<int> (id), static_cast<int> (typed.size())},
+               result);
     }
 
     void process()

@@ -134,6 +134,13 @@ constexpr float marker = 7.0f;
     return ::testing::AssertionSuccess();
 }
 
+/** A VST3 host's UTF-16 text as a string. */
+juce::String textOf (const char16_t* text)
+{
+    return juce::CharPointer_UTF16 (
+        reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text));
+}
+
 constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr auto infinity = std::numeric_limits<double>::infinity();
 constexpr auto intMax = std::numeric_limits<int32>::max();
@@ -340,4 +347,39 @@ TEST (DirectHost, ALayoutChangedWithoutActivatingAgainIsSafe)
 
     component.setActive (true);
     EXPECT_TRUE (processesABlock (hosted));
+}
+
+TEST (DirectHost, TypedValuesAreReadExactlyWhateverTheirExponent)
+{
+    // A host's generic editor hands over what its user typed, and shows the value's text back.
+    // The framework's own reader overflowed its exponent on the first two (undefined behaviour;
+    // 1 dB for the level). Beyond a double's range a number is an infinity of its sign, which
+    // the range clamps to its end.
+    struct Case
+    {
+        std::u16string typed;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        {u"1e4294967296", "12.0000000"}, {u"-5e4294967297", "-100.0000000"},
+        {u"1e400", "12.0000000"},        {u"-6", "-6.0000000"},
+        {u" +3.5", "3.5000000"},
+    };
+
+    DirectlyHosted hosted;
+    auto& controller = hosted.plugin->getController();
+    const auto levelId = hosted.plugin->getParameterIds().at (8);
+
+    for (auto c : cases)
+    {
+        SCOPED_TRACE (textOf (c.typed.c_str()));
+        ParamValue normalised = -1.0;
+        ASSERT_EQ (controller.getParamValueByString (levelId, c.typed.data(), normalised),
+                   kResultOk);
+
+        String128 shown{};
+        ASSERT_EQ (controller.getParamStringByValue (levelId, normalised, shown), kResultOk);
+        EXPECT_EQ (textOf (shown), juce::String (c.shown));
+    }
 }
