@@ -1,20 +1,10 @@
 #include "ModuleFactory.h"
 
-#include <pluginterfaces/base/ipluginbase.h>
+#include "Vst3Module.h"
 
 namespace
 {
-using GetFactory = Steinberg::IPluginFactory* (*)();
-using ModuleEntry = bool (*) (void*);
-using ModuleExit = bool (*)();
-
 constexpr int bytesPerWord = 4;
-
-juce::File moduleBinaryOf (const juce::File& bundle)
-{
-    return bundle.getChildFile ("Contents/x86_64-linux")
-        .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
-}
 
 std::array<juce::uint32, 4> classIdWords (const Steinberg::TUID cid)
 {
@@ -87,29 +77,13 @@ juce::String hexWord (juce::uint32 word)
 
 std::optional<ModuleFactory> ModuleFactory::read (const juce::File& bundle)
 {
-    juce::DynamicLibrary module;
+    juce::String error;
+    const auto module = Vst3Module::open (bundle, error);
 
-    if (!module.open (moduleBinaryOf (bundle).getFullPathName()))
+    if (module == nullptr)
         return {};
 
-    auto entry = reinterpret_cast<ModuleEntry> (module.getFunction ("ModuleEntry"));
-    auto exit = reinterpret_cast<ModuleExit> (module.getFunction ("ModuleExit"));
-    auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
-
-    if (entry == nullptr || exit == nullptr || getFactory == nullptr ||
-        !entry (module.getNativeHandle()))
-        return {};
-
-    std::optional<ModuleFactory> result;
-
-    if (auto* factory = getFactory())
-    {
-        result = readFactory (*factory);
-        factory->release();
-    }
-
-    exit();
-    return result;
+    return readFactory (module->getFactory());
 }
 
 juce::String ModuleFactory::describe() const

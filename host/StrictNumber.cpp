@@ -1,7 +1,10 @@
 #include "StrictNumber.h"
 
+#include "processor/StateNumber.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -10,10 +13,6 @@ namespace
 {
 const std::regex decimalPattern{R"([+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?)"};
 const std::regex wholePattern{R"([+-]?[0-9]+)"};
-
-// Far beyond any double's decimal exponent (about -324 to 308), yet far from overflowing a long.
-constexpr long exponentLimit = 1000000;
-constexpr long decimalBase = 10;
 
 /** The text if it matches the pattern, without the plus sign that from_chars does not take. */
 std::optional<std::string> matching (const juce::String& text, const std::regex& pattern)
@@ -29,39 +28,11 @@ std::optional<std::string> matching (const juce::String& text, const std::regex&
     return characters;
 }
 
-/** The decimal exponent, limited to +-exponentLimit, so that any length of digits fits. */
-long exponentOf (const std::string& characters)
+/** Whether a digit other than 0 stands before the exponent: the decimal is not zero. */
+bool hasNonZeroDigit (const std::string& characters)
 {
-    const auto marker = characters.find_first_of ("eE");
-
-    if (marker == std::string::npos)
-        return 0;
-
-    const auto negative = characters[marker + 1] == '-';
-    long exponent = 0;
-
-    for (auto position = characters.find_first_of ("0123456789", marker);
-         position < characters.size(); ++position)
-        exponent = std::min (exponentLimit, exponent * decimalBase + (characters[position] - '0'));
-
-    return negative ? -exponent : exponent;
-}
-
-/** For a number that from_chars finds out of range: whether it is 1 or more in magnitude, so
-    too large rather than too small. Its first significant digit tells, with the exponent. */
-bool isAtLeastOne (const std::string& characters)
-{
-    const auto mantissa = characters.substr (0, characters.find_first_of ("eE"));
-    const auto point = std::min (mantissa.find ('.'), mantissa.size());
-    const auto first = mantissa.find_first_of ("123456789");
-
-    if (first == std::string::npos)
-        return false;
-
-    // The power of ten of the first significant digit, before the exponent is applied.
-    const auto order =
-        first < point ? static_cast<long> (point - first) - 1 : -static_cast<long> (first - point);
-    return order + exponentOf (characters) >= 0;
+    const auto mantissaEnd = std::min (characters.find_first_of ("eE"), characters.size());
+    return characters.find_first_of ("123456789") < mantissaEnd;
 }
 } // namespace
 
@@ -72,17 +43,15 @@ StrictNumber::Decimal StrictNumber::readDecimal (const juce::String& text)
     if (!matched)
         return {};
 
-    const auto& characters = *matched;
-    // from_chars reads independently of the locale and rounds exactly, whatever the length.
-    double value = 0.0;
-    const auto [end, error] =
-        std::from_chars (characters.data(), characters.data() + characters.size(), value);
+    // The plug-in's own reader, exact and independent of the locale: beyond a double's range it
+    // gives an infinity, below it a zero.
+    const auto value = StateNumber::toDouble (text);
 
-    if (error == std::errc::result_out_of_range)
-        return {isAtLeastOne (characters) ? Decimal::Kind::tooLarge : Decimal::Kind::tooSmall};
+    if (std::isinf (value))
+        return {Decimal::Kind::tooLarge};
 
-    if (error != std::errc() || end != characters.data() + characters.size())
-        return {};
+    if (value == 0.0 && hasNonZeroDigit (*matched))
+        return {Decimal::Kind::tooSmall};
 
     return {Decimal::Kind::number, value};
 }

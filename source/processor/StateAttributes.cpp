@@ -19,6 +19,7 @@ bool nearlyEqual (float a, float b)
            difference <=
                std::numeric_limits<float>::epsilon() * juce::jmax (std::abs (a), std::abs (b));
 }
+
 // How far from the framework's conversion a value the parameter has held may lie: at most four
 // float steps over a million values of each range, so this leaves room.
 constexpr int normalisedSearchSteps = 16;
@@ -30,10 +31,11 @@ constexpr int normalisedSearchSteps = 16;
 float normalisedValueFor (const juce::AudioParameterFloat& parameter, float value)
 {
     const auto converted = parameter.convertTo0to1 (value);
-    auto below = converted, above = converted;
 
     if (parameter.convertFrom0to1 (converted) == value)
         return converted;
+
+    auto below = converted, above = converted;
 
     for (int step = 0; step < normalisedSearchSteps; ++step)
     {
